@@ -1,0 +1,1 @@
+"""Quenvalor, a trick-taking card game."""

@@ -1,0 +1,1 @@
+"""The clients of the game server, and the store of its tokens."""
