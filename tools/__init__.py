@@ -1,0 +1,1 @@
+"""Draws, synthesises and cuts the files under Quen5Code/assets."""
