@@ -1,0 +1,34 @@
+"""The ways in which the stand-in server can be told to fail."""
+
+import json
+from dataclasses import dataclass
+
+import flask
+
+
+@dataclass(frozen=True)
+class Answer:
+    """A reply given in place of the endpoint's own; the endpoint is not run."""
+
+    status: int
+    body: str
+    content_type: str = "application/json"
+    bytes_withheld: int = 0
+
+    def response(self):
+        response = flask.Response(self.body, self.status, content_type=self.content_type)
+        response.content_length += self.bytes_withheld
+        return response
+
+
+def answer(value, status=200):
+    """A reply whose body is `value` as JSON."""
+    return Answer(status, json.dumps(value))
+
+
+HANG = object()
+CUT_OFF = Answer(200, '{"user": {"nick', bytes_withheld=100)
+ERROR_PAGE = Answer(500, "<html><h1>Server Error</h1></html>", "text/html")
+EMPTY = Answer(200, "")
+NOT_JSON = Answer(200, "<html>Please sign in to this network.</html>", "text/html")
+WRONG_SHAPE = answer(["not", "an", "object"])
