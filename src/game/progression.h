@@ -12,56 +12,54 @@ using Score = std::int64_t;
 
 // The attackers win the round with this many points.
 inline constexpr Score kWinningScore = 80;
-// The points in the two packs.
-inline constexpr Score kTotalPoints = 200;
 
 struct PlayerRecords {
-  std::int64_t current_level = 1;
-  std::int64_t current_exp = 0;  // Gathered within the current level.
-  std::int64_t next_level_exp = 150;
-  std::int64_t current_title_level = 0;
-  std::int64_t total_winning_rounds = 0;
-  std::int64_t total_losing_rounds = 0;
-  Score best_winning_score = 0;
-  Score worst_losing_score = 0;
+    std::int64_t current_level = 1;
+    std::int64_t current_exp = 0;  // Gathered within the current level.
+    std::int64_t next_level_exp = 150;
+    std::int64_t current_title_level = 0;
+    std::int64_t total_winning_rounds = 0;
+    std::int64_t total_losing_rounds = 0;
+    Score best_winning_score = 0;
+    Score worst_losing_score = 0;
 
-  bool operator==(const PlayerRecords&) const = default;
+    bool operator==(const PlayerRecords&) const = default;
 };
 
 inline constexpr std::int64_t kDefaultBaseLevelExp = 200;
 
 // The values that the server's game parameters tune, as they stand before any have arrived.
 struct Tuning {
-  std::int64_t base_level_exp = kDefaultBaseLevelExp;  // Reads as the default unless positive.
-  std::int64_t exp_additional_max = 1000;
-  std::int64_t exp_bonus = 0;
-  int max_load_count = 1;
-  int num_tricks_to_show = 0;
+    std::int64_t base_level_exp = kDefaultBaseLevelExp;  // Reads as the default unless positive.
+    std::int64_t exp_additional_max = 1000;
+    std::int64_t exp_bonus = 0;
+    int max_load_count = 1;
+    int num_tricks_to_show = 0;
 
-  bool operator==(const Tuning&) const = default;
+    bool operator==(const Tuning&) const = default;
 };
 
 // What the attackers took. The last two are zero unless they won the last trick.
 struct RoundScores {
-  Score table_score = 0;
-  Score bottom_score = 0;
-  std::int64_t last_trick_length = 0;
+    Score table_score = 0;
+    Score bottom_score = 0;
+    std::int64_t last_trick_length = 0;
 
-  bool operator==(const RoundScores&) const = default;
+    bool operator==(const RoundScores&) const = default;
 };
 
 // How a round went for the human.
 struct RoundResult {
-  Score total_attack_score = 0;
-  bool is_in_winning_team = false;
-  bool is_1v3 = false;
+    Score total_attack_score = 0;
+    bool is_in_winning_team = false;
+    bool is_1v3 = false;
 };
 
 struct Promotion {
-  bool is_level_up = false;
-  bool is_title_level_up = false;
+    bool is_level_up = false;
+    bool is_title_level_up = false;
 
-  bool operator==(const Promotion&) const = default;
+    bool operator==(const Promotion&) const = default;
 };
 
 // The scores within the limits that the server accepts.
