@@ -40,12 +40,16 @@ def repertoire() -> set[int]:
     return ranges | set(map(ord, SYMBOLS)) | gb2312()
 
 
-def cut(weight: str) -> TTFont:
-    font = TTFont(
+def original(weight: str) -> TTFont:
+    return TTFont(
         COLLECTIONS / f"NotoSansCJK-{weight}.ttc",
         fontNumber=SIMPLIFIED_CHINESE_FACE,
         recalcTimestamp=False,
     )
+
+
+def cut(weight: str) -> TTFont:
+    font = original(weight)
     options = subset.Options(layout_features=["kern"], name_IDs=["*"], notdef_outline=True)
     options.drop_tables += ["BASE", "VORG", "vhea", "vmtx"]
     subsetter = subset.Subsetter(options)
@@ -64,7 +68,6 @@ def licence() -> str:
 
 def write(assets: Path) -> None:
     folder = assets / "fonts"
-    folder.mkdir(exist_ok=True)
     for weight in ("Regular", "Bold"):
         font = cut(weight)
         font.save(folder / f"NotoSansSC-{weight}.ttf")
