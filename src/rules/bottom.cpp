@@ -7,7 +7,7 @@ namespace quenvalor::rules {
 
 Cards pickup_bottom(CardSpan hand, CardSpan bottom, Trump trump) {
     Cards cards(hand.begin(), hand.end());
-    cards.insert(cards.end(), bottom.begin(), bottom.end());
+    append(cards, bottom);
     sort_cards(cards, trump);
     return cards;
 }

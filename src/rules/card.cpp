@@ -39,6 +39,10 @@ Cards create_deck() {
     return deck;
 }
 
+void append(Cards& cards, CardSpan more) {
+    cards.insert(cards.end(), more.begin(), more.end());
+}
+
 bool holds(CardSpan hand, CardSpan cards) {
     return std::ranges::all_of(cards, [&](Card card) {
         return std::ranges::count(cards, card) <= std::ranges::count(hand, card);

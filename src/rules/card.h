@@ -99,6 +99,8 @@ int points(CardSpan cards);
 // All 108 cards, unshuffled.
 Cards create_deck();
 
+void append(Cards& cards, CardSpan more);
+
 // Copies count in both: one 5♥ does not stand for two, and only one is removed for it.
 bool holds(CardSpan hand, CardSpan cards);
 void remove_cards(Cards& hand, CardSpan cards);

@@ -12,6 +12,10 @@ int length_of(const Component& tractor) {
     return static_cast<int>(tractor.size()) / kCopies;
 }
 
+bool has_seven(const Component& tractor) {
+    return std::ranges::count(tractor, LEAD_RANK, &Card::rank) > 0;
+}
+
 // Whether all the lengths can be cut from unconnected runs of the sizes in `stock`.
 bool can_cut(std::span<const int> lengths, RunLengths stock) {
     if (lengths.empty()) return true;
@@ -71,6 +75,9 @@ PatternMatch find_matching_pattern(CardSpan hand, CardSpan lead, Trump trump) {
 
 Cards find_tractor_follow_response(std::span<const Component> lead_tractors,
                                    std::span<const Component> hand_tractors) {
+    // A second pair of sevens would let two answers cross, which frees other cards too.
+    if (lead_tractors.size() > 1 && std::ranges::any_of(hand_tractors, has_seven)) return {};
+
     RunLengths asked(lead_tractors.size());
     RunLengths stock(hand_tractors.size());
     std::ranges::transform(lead_tractors, asked.begin(), length_of);

@@ -44,8 +44,8 @@ struct PatternMatch {
 
 PatternMatch find_matching_pattern(CardSpan hand, CardSpan lead, Trump trump);
 
-// The cards of the hand's tractors that every answer to the lead's tractors must hold. Sevens are
-// never among them, as a tied pair that is in no tractor might take their place.
+// The cards of the hand's tractors that every answer to the lead's tractors must hold. A pair of
+// tied sevens may lie outside the hand's tractors, so whatever it could replace is left out.
 Cards find_tractor_follow_response(std::span<const Component> lead_tractors,
                                    std::span<const Component> hand_tractors);
 

@@ -40,9 +40,13 @@ bool Ladder::fits(std::span<const int> lengths) const {
     return lengths.empty() || lengths.front() == 1 || highest_fit(lengths).has_value();
 }
 
+bool Ladder::starts_with(Run run, std::span<const int> others) const {
+    return has(run) && without(run).fits(others);
+}
+
 std::optional<Run> Ladder::highest_fit(std::span<const int> lengths) const {
     for (Run run{.top = kLevels - 1, .length = lengths.front()}; run.top >= 0; --run.top) {
-        if (has(run) && without(run).fits(lengths.subspan(1))) return run;
+        if (starts_with(run, lengths.subspan(1))) return run;
     }
     return std::nullopt;
 }

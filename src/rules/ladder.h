@@ -37,6 +37,9 @@ public:
     // Whether separate runs of all these lengths can be cut from the ladder.
     [[nodiscard]] bool fits(std::span<const int> lengths) const;
 
+    // Whether the ladder has this run and room for the other lengths beside it.
+    [[nodiscard]] bool starts_with(Run run, std::span<const int> others) const;
+
     // The highest place for the first length that leaves room for the others.
     [[nodiscard]] std::optional<Run> highest_fit(std::span<const int> lengths) const;
 

@@ -35,6 +35,7 @@ FlushVerdict is_valid_flush_lead(CardSpan cards, PlayerId leader, std::span<cons
                                  Trump trump) {
     const EffectiveSuit suit = get_card_suit(cards.front(), trump);
     std::vector<Component> beaten = components(cards, trump);
+    const bool is_flush = beaten.size() > 1;
     std::erase_if(beaten, [&](const Component& component) {
         for (PlayerId seat = next_seat(leader); seat != leader; seat = next_seat(seat)) {
             const Cards rivals = get_cards_of_suit(hands[seat], suit, trump);
@@ -42,7 +43,7 @@ FlushVerdict is_valid_flush_lead(CardSpan cards, PlayerId leader, std::span<cons
         }
         return true;
     });
-    if (beaten.empty()) return {.candidate = {cards.begin(), cards.end()}};
+    if (!is_flush || beaten.empty()) return {.candidate = {cards.begin(), cards.end()}};
 
     const auto lowest = std::ranges::min_element(beaten, {}, [&](const Component& component) {
         return std::pair(failure_of(component), level(component.front(), trump));

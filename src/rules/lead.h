@@ -26,7 +26,8 @@ bool is_valid_lead(CardSpan cards, Trump trump);
 // Whether `rivals`, cards of the component's effective suit, hold a higher one of its kind.
 bool is_beaten(CardSpan component, CardSpan rivals, Trump trump);
 
-// `cards` must be a valid lead, and `hands` are all the seats' hands by PlayerId.
+// `cards` must be a valid lead, and `hands` are all the seats' hands by PlayerId. A lead that is no
+// flush always succeeds.
 FlushVerdict is_valid_flush_lead(CardSpan cards, PlayerId leader, std::span<const Cards> hands,
                                  Trump trump);
 

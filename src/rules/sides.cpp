@@ -21,8 +21,8 @@ Sides find_partners(std::span<Player, kSeats> seats, Card called_card,
 
     Sides sides{.defense_team = {*host}, .attack_team = {}};
     for (PlayerId seat = 0; seat < kSeats; ++seat) {
-        if (seat != host)
-            (seat == partner ? sides.defense_team : sides.attack_team).push_back(seat);
+        if (seat == host) continue;
+        (seat == partner ? sides.defense_team : sides.attack_team).push_back(seat);
     }
     for (const Team& team : {sides.defense_team, sides.attack_team}) {
         for (const PlayerId seat : team) {
