@@ -12,7 +12,18 @@ from pathlib import Path
 from tools import emblems
 from tools.canvas import Canvas, Sheet, radial, vertical
 from tools.palette import (
-    BRONZE, CRIMSON, GOLD, JADE, NAVY, PALE_GOLD, ROYAL, WHITE, WINE, darker, faded, lighter,
+    BRONZE,
+    CRIMSON,
+    GOLD,
+    JADE,
+    NAVY,
+    PALE_GOLD,
+    ROYAL,
+    WHITE,
+    WINE,
+    darker,
+    faded,
+    lighter,
 )
 from tools.shapes import box, circle, oval, ring, rosette, star, symmetric
 from tools.suits import SUITS

@@ -9,7 +9,17 @@ from pathlib import Path
 from tools import courts, jokers
 from tools.canvas import Canvas, Sheet, radial, vertical
 from tools.palette import (
-    BRONZE, CRIMSON, GOLD, IVORY, PALE_GOLD, PAPER, WHITE, WINE, darker, faded, lighter,
+    BRONZE,
+    CRIMSON,
+    GOLD,
+    IVORY,
+    PALE_GOLD,
+    PAPER,
+    WHITE,
+    WINE,
+    darker,
+    faded,
+    lighter,
 )
 from tools.shapes import box, circle, letter, ring, rosette, star
 from tools.suits import SUITS, Suit

@@ -6,8 +6,21 @@ from dataclasses import dataclass
 from tools import regalia
 from tools.canvas import Canvas, radial, vertical
 from tools.palette import (
-    BRONZE, CRIMSON, GOLD, INK, JADE, NAVY, PALE_GOLD, PAPER, PLUM, ROYAL, WHITE, WINE, darker,
-    faded, lighter,
+    BRONZE,
+    CRIMSON,
+    GOLD,
+    INK,
+    JADE,
+    NAVY,
+    PALE_GOLD,
+    PAPER,
+    PLUM,
+    ROYAL,
+    WHITE,
+    WINE,
+    darker,
+    faded,
+    lighter,
 )
 from tools.shapes import box, circle, oval, rosette, star, symmetric, union
 from tools.suits import Suit

@@ -5,7 +5,18 @@ from pathlib import Path
 from tools import cards
 from tools.canvas import Canvas, Sheet, radial, vertical
 from tools.palette import (
-    BRONZE, GOLD, INK, IVORY, NAVY, PALE_GOLD, PAPER, ROYAL, WHITE, darker, faded, lighter,
+    BRONZE,
+    GOLD,
+    INK,
+    IVORY,
+    NAVY,
+    PALE_GOLD,
+    PAPER,
+    ROYAL,
+    WHITE,
+    darker,
+    faded,
+    lighter,
 )
 from tools.shapes import box, circle, letter, oval, ring, star, symmetric
 from tools.suits import HEART, SPADE, Suit

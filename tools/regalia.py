@@ -30,7 +30,9 @@ def plumed_cap(canvas: Canvas, cloth: str) -> None:
     canvas.inked("M-17 -66 C-23 -78 -6 -82 6 -80 C20 -79 23 -69 14 -64 Z", cloth)
     canvas.stroke("M-2 -68 Q-2 -74 1 -78 M8 -67 Q10 -72 10 -77", darker(cloth, 0.35), 1.2)
     canvas.inked("M-15 -62 L-16 -68 Q0 -72 16 -66.5 L14.5 -61.5 Q0 -66 -15 -62 Z", GOLD)
-    canvas.inked("M-8 -68 C-5 -84 -20 -91 -29 -81 C-32 -76 -30 -71 -28 -69 Q-23 -79 -8 -68 Z", WHITE)
+    canvas.inked(
+        "M-8 -68 C-5 -84 -20 -91 -29 -81 C-32 -76 -30 -71 -28 -69 Q-23 -79 -8 -68 Z", WHITE
+    )
     canvas.stroke("M-9 -69 C-13 -80 -22 -84 -27 -76", "#9aa5b8", 0.9)
     canvas.inked(circle(-9, -67, 2.8), CRIMSON)
 
