@@ -10,8 +10,9 @@ CXX_FILES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
 
 RUN_PACKAGES := g++ ccache libgtest-dev libgmock-dev libgl1 libgl1-mesa-dri libmtdev1 xclip
 TEST_PACKAGES := xvfb xdotool
+ASSET_PACKAGES := fonts-noto-cjk libegl1
 
-.PHONY: run build test test-packages sanitize lint format bench clean
+.PHONY: run build test test-packages sanitize lint format bench assets clean
 
 run: build
 	$(BIN)/python -m Quen5Code
@@ -45,6 +46,12 @@ format: $(VENV)
 
 bench: build test-packages
 	build/dev/bench/engine_bench
+
+# The output is committed. `make assets ONLY="cards sounds"` remakes only those groups.
+assets: $(VENV)
+	@scripts/setup packages $(ASSET_PACKAGES)
+	$(BIN)/python -m pip install --quiet --disable-pip-version-check -r tools/requirements.txt
+	$(BIN)/python -m tools.make_assets $(ONLY)
 
 clean:
 	rm -rf build dist

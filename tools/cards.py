@@ -27,7 +27,6 @@ from tools.suits import SUITS, Suit
 # Twice a hand card in the smallest window. Kivy shrinks without mipmaps, so a larger picture
 # would come out rougher there, not finer.
 WIDTH, HEIGHT = 130, 200
-ICON_SIZE = 64
 
 RANKS = ("2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A")
 
@@ -35,7 +34,7 @@ EDGE = "#857c6e"
 INDEX_X, INDEX_Y = -48.5, -83
 INDEX_HEIGHT = 23
 
-COLUMN, ROW = 19.5, 53
+COLUMN, ROW = 17.5, 57
 CORNERS = [(x, y) for x in (-COLUMN, COLUMN) for y in (-ROW, ROW)]
 SIX = [*CORNERS, (-COLUMN, 0), (COLUMN, 0)]
 EIGHT = [*CORNERS, *((x, y / 3) for x, y in CORNERS)]
@@ -51,7 +50,7 @@ PIPS = {
     "10": [*EIGHT, (0, -ROW * 2 / 3), (0, ROW * 2 / 3)],
 }
 PIP_SIZES = {"2": 36, "3": 34, "9": 24, "10": 23}
-USUAL_PIP_SIZE = 28
+USUAL_PIP_SIZE = 27
 
 
 def draw_stock(canvas: Canvas) -> None:
@@ -74,6 +73,8 @@ def draw_indices(canvas: Canvas, rank: str, suit: Suit) -> None:
 
 
 def draw_pips(canvas: Canvas, rank: str, suit: Suit) -> None:
+    # The panel keeps the index's pip from being counted with the others.
+    canvas.inked(courts.PANEL, faded(courts.HOUSES[suit.name].backdrop, 0.4), GOLD, 1.6)
     for x, y in PIPS[rank]:
         with canvas.at(x, y, turn=180 * (y > 0)):
             suit.draw(canvas, 0, 0, PIP_SIZES.get(rank, USUAL_PIP_SIZE))
@@ -135,7 +136,7 @@ def draw_joker(canvas: Canvas, joker: jokers.Joker) -> None:
 
 def write(assets: Path) -> None:
     cards, images = assets / "cards", assets / "images"
-    card, icon = Sheet(WIDTH, HEIGHT), Sheet(ICON_SIZE, ICON_SIZE)
+    card, icon = Sheet(WIDTH, HEIGHT), Sheet(96, 96, 1.5)
     for suit in SUITS:
         for rank in RANKS:
             card.save(cards / f"{rank}{suit.digit}.png", draw_face, rank, suit)

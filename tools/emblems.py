@@ -85,9 +85,9 @@ def draw_eye(canvas: Canvas, is_open: bool) -> None:
 def write(assets: Path) -> None:
     images, small = assets / "images", Sheet(64, 64, 0.64)
     Sheet(256, 256, 2.56).save(images / "icon.png", draw_icon)
-    small.save(images / "level_star.png", draw_level_star)
+    Sheet(100, 100).save(images / "level_star.png", draw_level_star)
     small.save(images / "eye_open.png", draw_eye, True)
     small.save(images / "eye_closed.png", draw_eye, False)
     for level, colour in enumerate(BELTS, start=1):
         stripes = max(0, level - 5)
-        Sheet(100, 60).save(images / f"title_belt_{level}.png", draw_belt, colour, stripes)
+        Sheet(150, 90, 1.5).save(images / f"title_belt_{level}.png", draw_belt, colour, stripes)

@@ -82,6 +82,7 @@ def draw(canvas: Canvas, joker: Joker) -> None:
     canvas.fill("M-64 -90 A9 9 0 0 1 -55 -99 H-35 V44 L-49.5 34 L-64 44 Z", joker.colour)
     for index, character in enumerate("JOKER"):
         canvas.fill(letter(character, -49.5, -59 + 19.5 * index, 15), WHITE)
+        canvas.fill(letter(character, -25 + 13.5 * index, -84, 14), joker.colour)
     with canvas.at(-49.5, -84):
         canvas.fill(joker.badge, lighter(joker.metal, 0.4))
     for y in (-83, 83):

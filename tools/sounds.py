@@ -1,4 +1,4 @@
-"""The nine sound effects. They keep to the music's pentatonic scale, so they never clash with it."""
+"""The nine sound effects. They keep to the music's pentatonic scale, so as not to clash."""
 
 from collections.abc import Callable
 from pathlib import Path

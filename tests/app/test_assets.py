@@ -1,0 +1,147 @@
+"""The pictures, sounds, fonts and language files that ship with the game."""
+
+import json
+import multiprocessing
+import os
+import re
+from concurrent.futures import ProcessPoolExecutor
+from itertools import combinations
+from pathlib import Path
+
+import numpy as np
+import pytest
+import soundfile
+from fontTools.ttLib import TTFont
+from PIL import Image
+
+ROOT = Path(__file__).parents[2]
+ASSETS = ROOT / "Quen5Code" / "assets"
+
+RANKS = [*"23456789", "10", *"JQKA"]
+FACES = [f"cards/{name}.png" for name in ["BJ", "RJ", *(r + s for r in RANKS for s in "1234")]]
+AVATARS = [f"avatars/avatar_{number}.png" for number in range(1, 56)]
+ICONS = [
+    *(f"cards/{name}.png" for name in ("spade", "heart", "club", "diamond", "BJ2", "RJ2", "empty")),
+    *(f"images/{name}.png" for name in ("cardback", "empty", "icon", "level_star")),
+    *(f"images/eye_{state}.png" for state in ("open", "closed")),
+]
+ANIMATIONS = [f"images/{name}.zip" for name in ("icon", "level_up", "title_up")]
+EFFECTS = [
+    f"sound/{name}.ogg"
+    for name in [
+        "deal",
+        "call",
+        "anti_call",
+        "won",
+        "lost",
+        "level_up",
+        "tractor",
+        "flush",
+        "play_card",
+    ]
+]
+MUSIC = "bgmusic/bg_music.ogg"
+
+
+def locale(name):
+    return json.loads((ASSETS / "locales" / f"{name}.json").read_text(encoding="utf-8"))
+
+
+ENGLISH, CHINESE = locale("language_eng"), locale("language_chn")
+
+
+def test_the_languages_have_the_same_entries():
+    assert ENGLISH.keys() == CHINESE.keys()
+    assert len(ENGLISH["player_level_titles"]) == len(CHINESE["player_level_titles"]) >= 8
+    for texts in (ENGLISH, CHINESE):
+        assert texts["suit_names"].keys() == {*"♠♥♣♦", "BJ", "RJ"}
+    assert [key for key in ENGLISH if ENGLISH[key] == CHINESE[key]] == []
+
+
+def test_the_caption_table_turns_every_caption_both_ways():
+    keys = [key for key in ENGLISH if key.endswith(("_button_text", "_label_text"))]
+    pairs = [(ENGLISH[key], CHINESE[key]) for key in keys]
+    both_ways = pairs + [(chinese, english) for english, chinese in pairs]
+    # As lists, so that two captions which share a translation are noticed.
+    assert sorted(locale("language").items()) == sorted(both_ways)
+
+
+def characters_shown():
+    """Those of the language files, and of every string literal in the C++ sources."""
+    text = json.dumps([ENGLISH, CHINESE], ensure_ascii=False)
+    comment_or_literal = re.compile(r"""//.*|'(?:\\.|[^'\\])'|"((?:\\.|[^"\\\n])*)\"""")
+    for source in [*ROOT.glob("src/**/*.h"), *ROOT.glob("src/**/*.cpp")]:
+        text += "".join(comment_or_literal.findall(source.read_text(encoding="utf-8")))
+    return set(text)
+
+
+@pytest.mark.parametrize("weight", ["Regular", "Bold"])
+def test_the_fonts_cover_the_interface_and_common_nicknames(weight):
+    cells = (bytes([row, cell]) for row in range(0xB0, 0xF8) for cell in range(0xA1, 0xFF))
+    gb2312 = {cell.decode("gb2312", errors="replace")[0] for cell in cells} - {"\ufffd"}
+    with TTFont(ASSETS / "fonts" / f"NotoSansSC-{weight}.ttf") as font:
+        covered = set(map(chr, font.getBestCmap()))
+    assert (characters_shown() | gb2312 | set("éüñß")) - covered == set()
+
+
+def load_with_kivy(home, pictures, sounds):
+    """The frames in each picture and the seconds in each sound. Needs a process of its own."""
+    os.environ.update(KIVY_HOME=home, KIVY_NO_ARGS="1", SDL_AUDIODRIVER="dummy")
+    from kivy.core.audio import SoundLoader
+    from kivy.core.image import ImageLoader
+
+    frames = {name: len(ImageLoader.load(str(ASSETS / name))._data) for name in pictures}
+    return frames, {name: SoundLoader.load(str(ASSETS / name)).length for name in sounds}
+
+
+def test_kivy_loads_every_picture_and_sound(tmp_path):
+    titles = range(1, len(ENGLISH["player_level_titles"]) + 1)
+    pictures = FACES + AVATARS + ICONS + [f"images/title_belt_{title}.png" for title in titles]
+    with ProcessPoolExecutor(1, multiprocessing.get_context("spawn")) as process:
+        frames, seconds = process.submit(
+            load_with_kivy, str(tmp_path), pictures + ANIMATIONS, [*EFFECTS, MUSIC]
+        ).result()
+    assert [name for name, count in frames.items() if count > 1] == ANIMATIONS
+    for name, length in seconds.items():
+        assert length == pytest.approx(soundfile.info(ASSETS / name).duration, abs=0.05), name
+
+
+@pytest.mark.parametrize(
+    ("names", "size", "visible", "least_pixels"),
+    [
+        pytest.param(FACES, (65, 100), np.s_[:30, :15], 12, id="cards in a row"),
+        pytest.param(FACES, (52, 80), np.s_[:12, :], 6, id="cards in a column"),
+        pytest.param(AVATARS, (40, 40), np.s_[:, :], 100, id="avatars"),
+    ],
+)
+def test_pictures_differ_where_the_smallest_window_shows_them(names, size, visible, least_pixels):
+    shown = {
+        name: np.asarray(Image.open(ASSETS / name).resize(size).convert("RGB"), int)[visible]
+        for name in names
+    }
+    for one, other in combinations(names, 2):
+        clearly_different = np.abs(shown[one] - shown[other]).max(axis=2) > 48
+        assert clearly_different.sum() >= least_pixels, (one, other)
+
+
+def test_the_effects_are_gentle_and_distinct():
+    spectra = {}
+    for name in EFFECTS:
+        samples, rate = soundfile.read(ASSETS / name)
+        assert 0.1 < np.abs(samples).max() < 0.6, name
+        spectrum = np.abs(np.fft.rfft(samples, 3 * rate))
+        spectra[name] = spectrum / np.linalg.norm(spectrum)
+    for one, other in combinations(EFFECTS, 2):
+        assert spectra[one] @ spectra[other] < 0.85, (one, other)
+
+
+@pytest.mark.parametrize("name", [MUSIC, "sound/deal.ogg"])
+def test_a_loop_has_neither_a_click_nor_a_long_gap(name):
+    samples, rate = soundfile.read(ASSETS / name)
+    assert np.abs(samples[[0, -1]]).max() < 0.005
+    audible = np.flatnonzero(np.abs(samples) > 0.005) / rate
+    assert audible[0] + len(samples) / rate - audible[-1] < 1
+
+
+def test_the_assets_stay_under_fifteen_megabytes():
+    assert sum(path.stat().st_size for path in ASSETS.rglob("*")) < 15_000_000
