@@ -1,0 +1,58 @@
+#include "bridge/kivy.h"
+
+#include <algorithm>
+
+namespace quenvalor::bridge {
+
+double dp(double value) {
+    return Import{"kivy.metrics"}.call<double>("dp", value);
+}
+
+double sp(double value) {
+    return Import{"kivy.metrics"}.call<double>("sp", value);
+}
+
+Widget window() {
+    return Import{"kivy.core.window", "Window"}.get();
+}
+
+Widget Widget::with_all(const nb::dict& properties) const {
+    for (const auto [name, value] : properties) {
+        nb::setattr(*this, name, value);
+    }
+    return *this;
+}
+
+Widget Widget::add(const Widget& child) const {
+    call("add_widget", child);
+    return *this;
+}
+
+Widget Widget::add(std::initializer_list<Widget> children) const {
+    for (const Widget& child : children) {
+        add(child);
+    }
+    return *this;
+}
+
+Widget Widget::closes(const Widget& popup, Seconds pause) const {
+    return debounced(pause, [](const Widget& shown) { shown.call("dismiss"); }, popup);
+}
+
+std::vector<Widget> Widget::children() const {
+    auto children = get<std::vector<Widget>>("children");
+    std::ranges::reverse(children);
+    return children;
+}
+
+Widget Widget::bind(const char* event, const Object& callable) const {
+    call("bind", nb::arg(event) = callable);
+    return *this;
+}
+
+Widget Widget::bind(const char* event, const Object& callable, Seconds pause) const {
+    Import{"Quen5Code.callpacer", "bind_debounced_once"}(*this, event, callable, pause.count());
+    return *this;
+}
+
+}  // namespace quenvalor::bridge

@@ -1,0 +1,43 @@
+#include "bridge/text.h"
+
+#include <algorithm>
+
+namespace quenvalor::bridge {
+
+std::string to_text(nb::handle value) {
+    // A file name can hold lone surrogates, which UTF-8 has no form for.
+    const auto bytes = Object(nb::str(value)).call<nb::bytes>("encode", "utf-8", "replace");
+    return {bytes.c_str(), bytes.size()};
+}
+
+std::string to_text(const std::exception& error) {
+    const auto* python_error = dynamic_cast<const nb::python_error*>(&error);
+    return python_error ? to_text(python_error->value()) : error.what();
+}
+
+std::string to_text(double number) {
+    return to_text(nb::float_(number));
+}
+
+std::string fill_with(std::string_view pattern, std::initializer_list<std::string> values) {
+    constexpr std::string_view kGap = "{}";
+    std::string text;
+    for (const std::string& value : values) {
+        const std::size_t gap = pattern.find(kGap);
+        if (gap == std::string_view::npos) break;
+        text.append(pattern.substr(0, gap)).append(value);
+        pattern.remove_prefix(gap + kGap.size());
+    }
+    return text.append(pattern);
+}
+
+std::string strip(std::string_view text) {
+    return Object(nb::cast(text)).call<std::string>("strip");
+}
+
+std::size_t length(std::string_view text) {
+    const auto begins_character = [](unsigned char byte) { return (byte & 0xC0) != 0x80; };
+    return std::ranges::count_if(text, begins_character);
+}
+
+}  // namespace quenvalor::bridge

@@ -1,0 +1,109 @@
+// The save directory and its files: the settings, the saved round, the install record and the log.
+
+#include "bridge/files.h"
+#include "bridge/log.h"
+#include "platform/platform.h"
+#include "storage/pickles.h"
+
+namespace quenvalor::storage {
+namespace {
+
+using bridge::Import;
+using bridge::Object;
+using bridge::Path;
+
+constexpr Import kModule{"Quen5Code.localvault"};
+
+constexpr int kMaxLogBytes = 1'000'000;
+constexpr const char* kLogFormat =
+    "%(asctime)s | %(levelname)s | %(name)s | %(filename)s:%(lineno)d | %(message)s";
+constexpr const char* kLogDateFormat = "%Y-%m-%d %H:%M:%S";
+
+// The first call fixes the directory for the rest of the process, even if it cannot be made.
+Object ensure_dir() {
+    const Object module = kModule.get();
+    if (module.get("_SAVEDIR").is_none()) {
+        module.set("_SAVEDIR", platform::user_base_dir());
+        bridge::make_folder(module.get("_SAVEDIR"));
+    }
+    return module.get("_SAVEDIR");
+}
+
+Object params_path() {
+    return Path(ensure_dir(), "params.pkl");
+}
+
+Object game_state_path() {
+    return Path(ensure_dir(), "game_state_save.pkl");
+}
+
+Object log_file_path() {
+    return Path(ensure_dir(), "quenvalor.log");
+}
+
+Object meta_data_path() {
+    return Path(ensure_dir(), "install_meta.json");
+}
+
+void save_params(const Object& params) {
+    save_pickle(params, params_path());
+}
+
+Object load_params(const Object& fallback) {
+    return load_pickle(params_path(), fallback);
+}
+
+void save_game_state(const Object& state) {
+    save_pickle(state, game_state_path());
+}
+
+Object load_game_state(const Object& fallback) {
+    return load_pickle(game_state_path(), fallback);
+}
+
+// Web addresses and relative paths are keys already.
+nb::str to_relative_key(const nb::str& given_path, const Object& root) {
+    const Object path = Path(given_path);
+    if (!path.call<bool>("is_absolute")) return given_path;
+    return nb::str(path.call("resolve").call("relative_to", root));
+}
+
+void setup_file_logging() {
+    const Import logging{"logging"};
+    const Object handler = Import{"logging.handlers", "RotatingFileHandler"}(
+        log_file_path(), "maxBytes"_a = kMaxLogBytes, "backupCount"_a = 1, "encoding"_a = "utf-8");
+    handler.call("setFormatter", logging.call("Formatter", kLogFormat, kLogDateFormat));
+
+    const Object root = logging.call("getLogger");
+    root.call("setLevel", "INFO");
+    root.call("addHandler", handler);
+    bridge::root_log.info("Quenvalor: logging initialized -> {}", log_file_path());
+}
+
+}  // namespace
+
+NB_MODULE(localvault, module) {
+    module.attr("APP_NAME") = platform::APP_NAME;
+    module.attr("APP_AUTHOR") = platform::APP_AUTHOR;
+    module.attr("_BASE") = Import{"Quen5Code.resfinder", "_BASE"}.get();
+    module.attr("_SAVEDIR") = nb::none();
+    define_unpickler(module);
+
+    module.def("user_base_dir", platform::user_base_dir)
+        .def("ensure_dir", ensure_dir)
+        .def("params_path", params_path)
+        .def("game_state_path", game_state_path)
+        .def("log_file_path", log_file_path)
+        .def("meta_data_path", meta_data_path)
+        .def("_atomic_write_bytes", bridge::write_atomically, "dst"_a, "data"_a)
+        .def("save_pickle", save_pickle, "obj"_a, "path"_a)
+        .def("load_pickle", load_pickle, "path"_a, "default"_a = nb::none())
+        .def("to_relative_key", to_relative_key, "given_path"_a, "root"_a)
+        .def("save_params", save_params, "params"_a)
+        .def("load_params", load_params, "default"_a = nb::none())
+        .def("save_game_state", save_game_state, "state"_a)
+        .def("load_game_state", load_game_state, "default"_a = nb::none())
+        .def("setup_file_logging", setup_file_logging);
+}
+
+}  // namespace quenvalor::storage

@@ -1,0 +1,62 @@
+#include "storage/pickles.h"
+
+#include <string_view>
+
+#include "bridge/classes.h"
+#include "bridge/files.h"
+
+namespace quenvalor::storage {
+namespace {
+
+using bridge::Import;
+using bridge::Object;
+
+constexpr Import pickle{"pickle"};
+constexpr Import BytesIO{"io", "BytesIO"};
+constexpr Import PlainUnpickler{"Quen5Code.localvault", "_PlainUnpickler"};
+
+Object make_path(const nb::args& parts) {
+    return bridge::Path(*parts);
+}
+
+// A path is made by a function, not by its class, which a pickle could go on to alter.
+Object find_class(const Object&, std::string_view module, std::string_view name) {
+    if (module != "pathlib" || (name != "PosixPath" && name != "WindowsPath")) {
+        throw nb::value_error("a saved file may hold only plain data and paths");
+    }
+    return bridge::callback(make_path);
+}
+
+// The unpickler sizes its memo by the largest index that it meets, so one damaged byte can make it
+// fill gigabytes. A sound index never exceeds its own position in the file.
+void check_memo_indices(const Object& data) {
+    for (const nb::handle step : Import{"pickletools", "genops"}(data)) {
+        const bool is_put = nb::cast<std::string>(step[0].attr("name")).ends_with("PUT");
+        if (is_put && step[1] > step[2]) throw nb::value_error("memo index out of range");
+    }
+}
+
+}  // namespace
+
+void save_pickle(const Object& obj, const Object& path) {
+    const Object protocol = pickle.get().get("HIGHEST_PROTOCOL");
+    bridge::write_atomically(path, pickle.call<nb::bytes>("dumps", obj, "protocol"_a = protocol));
+}
+
+Object load_pickle(const Object& path, const Object& fallback) {
+    try {
+        const Object data = path.call("read_bytes");
+        check_memo_indices(data);
+        return PlainUnpickler(BytesIO(data)).call("load");
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+void define_unpickler(const nb::module_& module) {
+    bridge::Class(module, PlainUnpickler.name, {{"pickle", "Unpickler"}})
+        .method("find_class", find_class)
+        .define();
+}
+
+}  // namespace quenvalor::storage
