@@ -41,10 +41,13 @@ void define_type() {
     };
     // Kivy keeps its widgets, and with them their callbacks, beyond the end of the interpreter.
     nb::set_leak_warnings(false);
-    nb::class_<Callback>(nb::handle(), "Callback", nb::type_slots(slots.data()))
-        .def("__call__", call)
-        // No module holds the type.
-        .inc_ref();
+    // No module holds the type, but Python warns of a type without a module's name, and that
+    // warning, made an error by `-W error`, would end the process.
+    auto type =
+        nb::class_<Callback>(nb::handle(), "Quen5Code.Callback", nb::type_slots(slots.data()))
+            .def("__call__", call);
+    type.attr("__qualname__") = "Callback";
+    type.inc_ref();
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ Object load_pickle(const Object& path, const Object& fallback) {
         const Object data = path.call("read_bytes");
         check_memo_indices(data);
         return PlainUnpickler(BytesIO(data)).call("load");
+    } catch (const nb::python_error& error) {
+        // An interrupt says nothing about the file.
+        if (!error.matches(PyExc_Exception)) throw;
+        return fallback;
     } catch (const std::exception&) {
         return fallback;
     }
