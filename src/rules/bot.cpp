@@ -1,32 +1,207 @@
 #include "rules/bot.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "rules/choice.h"
 #include "rules/follow.h"
+#include "rules/outlook.h"
+#include "rules/pattern.h"
 
 namespace quenvalor::rules {
+namespace {
+
+// How much a card is worth keeping, in the bot's own units: points matter most, then trumps, then
+// pairs and sure winners, then height.
+constexpr int kPerPoint = 20;
+constexpr int kTrumpWorth = 150;
+constexpr int kPairWorth = 60;
+constexpr int kMasterWorth = 80;
+constexpr int kPerLevel = 3;
+constexpr int kPerSuitCard = 2;
+
+// A ruff is cheap when it gives up neither points nor a high trump.
+constexpr int kCheapTrumpLevel = 8;
+
+class Decision {
+public:
+    Decision(const Player& seat, const Trick& trick)
+        : seat_(seat),
+          trick_(trick),
+          outlook_(seat, trick),
+          trump_(seat.trump()),
+          keeping_(giving_order(false)) {}
+
+    Cards lead() const;
+    Cards follow() const;
+
+private:
+    // The hand in the order in which the seat would rather part with its cards.
+    Cards giving_order(bool feeding) const;
+
+    std::optional<Cards> cash_masters() const;
+    std::optional<Cards> lead_tractor() const;
+    std::optional<Cards> lead_into_friends_void() const;
+    Cards lead_low() const;
+
+    std::optional<Cards> win_cheaply() const;
+    std::optional<Cards> contest() const;
+    bool friend_will_hold() const;
+
+    const Player& seat_;
+    const Trick& trick_;
+    Outlook outlook_;
+    Trump trump_;
+    // The hand, least useful card first.
+    Cards keeping_;
+};
+
+Cards Decision::giving_order(bool feeding) const {
+    std::array<int, kKinds> held{};
+    std::array<int, kEffectiveSuits.size()> suit_sizes{};
+    for (const Card card : seat_.hand) {
+        ++held[kind_of(card)];
+        ++suit_sizes[static_cast<std::size_t>(get_card_suit(card, trump_))];
+    }
+    const auto keep_worth = [&](Card card) {
+        const EffectiveSuit suit = get_card_suit(card, trump_);
+        const int suit_size = suit_sizes[static_cast<std::size_t>(suit)];
+        int worth = kPerPoint * points(card) * (feeding ? -1 : 1);
+        worth += suit == EffectiveSuit::Trumps ? kTrumpWorth : kPerSuitCard * suit_size;
+        worth += held[kind_of(card)] == kCopies ? kPairWorth : 0;
+        worth += outlook_.is_master(card) ? kMasterWorth : 0;
+        return worth + kPerLevel * level(card, trump_);
+    };
+
+    std::vector<std::pair<int, Card>> ranked;
+    ranked.reserve(seat_.hand.size());
+    for (const Card card : seat_.hand) {
+        ranked.emplace_back(keep_worth(card), card);
+    }
+    std::ranges::stable_sort(ranked, {}, &std::pair<int, Card>::first);
+    Cards hand(ranked.size());
+    std::ranges::transform(ranked, hand.begin(), &std::pair<int, Card>::second);
+    return hand;
+}
+
+// Every component of a suit that no rival can beat, led together: a flush of masters always
+// stands. Trumps go last, and the highest of them is kept for the last trick while plain cards
+// remain.
+std::optional<Cards> Decision::cash_masters() const {
+    std::optional<Cards> best;
+    for (const EffectiveSuit suit : kEffectiveSuits) {
+        Cards masters;
+        for (const Component& component :
+             components(get_cards_of_suit(seat_.hand, suit, trump_), trump_)) {
+            if (outlook_.is_master(component)) append(masters, component);
+        }
+        if (suit == EffectiveSuit::Trumps) {
+            const bool all_trumps = common_suit(seat_.hand, trump_) == EffectiveSuit::Trumps;
+            if (!all_trumps && !masters.empty()) masters.erase(masters.begin());
+            if (best || masters.empty()) continue;
+        }
+        if (!masters.empty() && (!best || masters.size() > best->size())) best = masters;
+    }
+    return best;
+}
+
+// A tractor draws pairs out of the other hands, but not into a ruff.
+std::optional<Cards> Decision::lead_tractor() const {
+    std::optional<Cards> best;
+    for (const Component& tractor : get_tractors(seat_.hand, trump_)) {
+        if (outlook_.may_be_ruffed(tractor)) continue;
+        if (!best || tractor.size() > best->size()) best = tractor;
+    }
+    return best;
+}
+
+// A low card of a suit that a friend lacks, and the rivals do not, so that the friend can ruff.
+std::optional<Cards> Decision::lead_into_friends_void() const {
+    const std::vector<PlayerId> rivals = outlook_.rivals();
+    for (const PlayerId friend_seat : seat_.partner_id) {
+        if (outlook_.is_void(friend_seat, EffectiveSuit::Trumps)) continue;
+        for (const Card card : keeping_) {
+            const EffectiveSuit suit = get_card_suit(card, trump_);
+            if (suit == EffectiveSuit::Trumps || points(card) > 0) continue;
+            if (!outlook_.is_void(friend_seat, suit)) continue;
+            const bool rival_ruffs = std::ranges::any_of(
+                rivals, [&](PlayerId rival) { return outlook_.is_void(rival, suit); });
+            if (!rival_ruffs) return Cards{card};
+        }
+    }
+    return std::nullopt;
+}
+
+// The least useful single, from a plain suit that no rival is known to ruff.
+Cards Decision::lead_low() const {
+    const Cards& order = keeping_;
+    const auto safe = std::ranges::find_if(order, [&](Card card) {
+        return get_card_suit(card, trump_) != EffectiveSuit::Trumps && points(card) == 0 &&
+               !outlook_.may_be_ruffed(CardSpan(&card, 1));
+    });
+    return {safe != order.end() ? *safe : order.front()};
+}
+
+Cards Decision::lead() const {
+    if (auto masters = cash_masters()) return *masters;
+    if (auto tractor = lead_tractor()) return *tractor;
+    if (auto low = lead_into_friends_void()) return *low;
+    return lead_low();
+}
+
+bool Decision::friend_will_hold() const {
+    const Cards& lead = trick_.front().cards;
+    const Play& best = winning_play(trick_, trump_);
+    return outlook_.is_friend(best.player_id) &&
+           !outlook_.may_be_beaten(*strength(lead, best.cards, trump_));
+}
+
+// The lowest play that takes the trick and keeps it, unless it costs a trump for nothing.
+std::optional<Cards> Decision::win_cheaply() const {
+    const Cards& lead = trick_.front().cards;
+    const int on_table = calculate_score(trick_);
+    for (Cards& play : winning_follows(keeping_, trick_, trump_)) {
+        if (!is_legal_follow(seat_.hand, lead, play, trump_)) continue;
+        if (outlook_.may_be_beaten(*strength(lead, play, trump_))) continue;
+        const bool ruffs =
+            get_card_suit(play.front(), trump_) != get_card_suit(lead.front(), trump_);
+        const bool is_cheap = std::ranges::all_of(play, [&](Card card) {
+            return points(card) == 0 && level(card, trump_) < kCheapTrumpLevel;
+        });
+        if (ruffs && on_table + points(play) == 0 && !is_cheap) return std::nullopt;
+        return std::move(play);
+    }
+    return std::nullopt;
+}
+
+// A trick worth having is worth a try even when a rival may still beat the play.
+std::optional<Cards> Decision::contest() const {
+    constexpr int kWorthATry = 10;
+    if (calculate_score(trick_) < kWorthATry) return std::nullopt;
+    std::vector<Cards> wins = winning_follows(keeping_, trick_, trump_);
+    if (wins.empty() || !is_legal_follow(seat_.hand, trick_.front().cards, wins.back(), trump_)) {
+        return std::nullopt;
+    }
+    return std::move(wins.back());
+}
+
+Cards Decision::follow() const {
+    const Cards& lead = trick_.front().cards;
+    if (friend_will_hold()) return preferred_follow(giving_order(true), lead, trump_);
+    if (auto win = win_cheaply()) return *win;
+    if (!outlook_.is_friend(winning_play(trick_, trump_).player_id)) {
+        if (auto attempt = contest()) return *attempt;
+    }
+    return preferred_follow(keeping_, lead, trump_);
+}
+
+}  // namespace
 
 Cards RuleBasedBot::play(const Trick& trick) const {
-    const Trump trump = seat_->trump();
-    Cards hand = seat_->hand;
-    sort_cards(hand, trump);
-    if (trick.empty()) {
-        const EffectiveSuit suit = get_card_suit(hand.back(), trump);
-        return components(get_cards_of_suit(hand, suit, trump), trump).front();
-    }
-
-    const Cards& lead = trick.front().cards;
-    Cards suited = get_cards_of_suit(hand, get_card_suit(lead.front(), trump), trump);
-    remove_cards(hand, suited);
-    const RunLengths owed = owed_runs(suited, lead, trump);
-    Cards play;
-    for (std::span<const int> rest = owed; !rest.empty(); rest = rest.subspan(1)) {
-        const Run run = Ladder(suited, trump).highest_fit(rest).value_or(Run{});
-        const Component taken = take_run(suited, run, trump);
-        play.insert(play.end(), taken.begin(), taken.end());
-    }
-    play.insert(play.end(), suited.begin(), suited.end());
-    play.insert(play.end(), hand.begin(), hand.end());
-    play.resize(lead.size());
-    return play;
+    const Decision decision(*seat_, trick);
+    return trick.empty() ? decision.lead() : decision.follow();
 }
 
 }  // namespace quenvalor::rules

@@ -1,6 +1,10 @@
 // The computer player. It can decide for any seat, the human's too, and sees only that seat's
 // members and the trick, never another hand. It keeps no state and draws no random numbers, and the
 // order of the hand means nothing to it.
+//
+// It leads what no rival can beat, tractors, and low cards into a friend's void; it wins a trick
+// as cheaply as will hold, trumps when that pays, feeds points only to a friend who will hold the
+// trick, and otherwise gives away its least useful cards, keeping pairs and the highest trump.
 #pragma once
 
 #include "rules/card.h"

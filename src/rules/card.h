@@ -85,6 +85,21 @@ constexpr Card calling_card(Suit suit, Rank trump_rank = LEAD_RANK) {
     return suit == Suit::BlackJoker ? kBlackJoker : kRedJoker;
 }
 
+// The 54 different cards, numbered from 0: the plain cards suit by suit, then the two jokers.
+inline constexpr std::size_t kRanksPerSuit = static_cast<std::size_t>(Rank::Ace) + 1;
+inline constexpr std::size_t kKinds = SUITS.size() * kRanksPerSuit + JOKERS.size();
+
+constexpr std::size_t kind_of(Card card) {
+    if (is_joker(card)) return kKinds - (card == kRedJoker ? 1 : 2);
+    return static_cast<std::size_t>(card.suit) * kRanksPerSuit +
+           static_cast<std::size_t>(card.rank);
+}
+
+constexpr Card card_of_kind(std::size_t kind) {
+    if (kind >= kKinds - JOKERS.size()) return kind == kKinds - 1 ? kRedJoker : kBlackJoker;
+    return {static_cast<Rank>(kind % kRanksPerSuit), static_cast<Suit>(kind / kRanksPerSuit)};
+}
+
 constexpr int points(Card card) {
     switch (card.rank) {
         case Rank::Five: return 5;

@@ -6,10 +6,9 @@
 #include "rules/pattern.h"
 
 namespace quenvalor::rules {
-namespace {
 
-// The highest level that `cards` can put against the lead's largest component.
 std::optional<int> top_level(CardSpan lead, CardSpan cards, Trump trump) {
+    if (cards.empty()) return std::nullopt;
     const RunLengths lengths = run_lengths(lead, trump);
     if (lengths.empty()) {
         const auto level_of = [trump](Card card) { return level(card, trump); };
@@ -18,8 +17,6 @@ std::optional<int> top_level(CardSpan lead, CardSpan cards, Trump trump) {
     const auto run = Ladder(cards, trump).highest_fit(lengths);
     return run ? std::optional(run->top) : std::nullopt;
 }
-
-}  // namespace
 
 int calculate_score(const Trick& trick) {
     int score = 0;

@@ -31,6 +31,10 @@ using Trick = std::vector<Play>;
 
 int calculate_score(const Trick& trick);
 
+// The highest level that `cards` can put against the lead's largest component, whatever their suit;
+// empty if they hold no such component.
+std::optional<int> top_level(CardSpan lead, CardSpan cards, Trump trump);
+
 // How high `cards` stand in a trick opened by `lead`; empty if they cannot win it. The lead always
 // has a strength, and every ruff is stronger than every play in a plain suit.
 std::optional<int> strength(CardSpan lead, CardSpan cards, Trump trump);

@@ -1,6 +1,7 @@
 #include "self_play.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "rules/bot.h"
 #include "rules/bottom.h"
@@ -33,9 +34,20 @@ void note_void(Deal& deal, const Trick& trick) {
     }
 }
 
+// The hand in the order in which a beginner parts with its cards.
+Cards cheapest_first(const Player& seat, bool feeding) {
+    const Trump trump = seat.trump();
+    Cards hand = seat.hand;
+    std::ranges::stable_sort(hand, {}, [&](Card card) {
+        const int worth = feeding ? -points(card) : points(card);
+        return std::tuple(worth, is_trump(card, trump), level(card, trump));
+    });
+    return hand;
+}
+
 }  // namespace
 
-Deal deal_round(unsigned seed, std::optional<Suit> trump_suit) {
+Deal deal_round(unsigned seed, std::optional<Suit> trump_suit, const Burier& bury) {
     Cards deck = create_deck();
     std::ranges::shuffle(deck, std::mt19937(seed));
     const auto called = std::ranges::find(deck, LEAD_RANK, &Card::rank);
@@ -52,7 +64,7 @@ Deal deal_round(unsigned seed, std::optional<Suit> trump_suit) {
 
     Player& seat = deal.seats[host];
     const Cards taken = pickup_bottom(seat.hand, CardSpan(deck).last(kBottomSize), seat.trump());
-    const Burial burial = discard_bottom(taken, seat.trump());
+    const Burial burial = bury ? bury(taken, seat.trump()) : discard_bottom(taken, seat.trump());
     seat.hand = burial.hand;
     deal.bottom = burial.bottom;
     deal.sides = find_partners(deal.seats, *called, host);
@@ -110,6 +122,38 @@ Strategy random_player(unsigned seed) {
         const std::vector<Component> choices = components(suited, trump);
         return choices[random() % choices.size()];
     };
+}
+
+Burial casual_burial(CardSpan hand, Trump trump) {
+    Burial burial{.hand = pickup_bottom(hand, {}, trump), .bottom = {}};
+    Cards spare = burial.hand;
+    std::erase_if(spare, [&](Card card) { return is_trump(card, trump); });
+    std::ranges::stable_sort(spare, {}, [&](Card card) { return level(card, trump); });
+    spare.resize(kBottomSize);
+    burial.bottom = spare;
+    remove_cards(burial.hand, spare);
+    return burial;
+}
+
+Cards casual_play(const Player& seat, const Trick& trick) {
+    const Trump trump = seat.trump();
+    if (trick.empty()) {
+        const Cards hand = cheapest_first(seat, false);
+        for (const Card card : hand) {
+            if (card.rank == Rank::Ace && !is_trump(card, trump)) return {card};
+        }
+        const Cards pairs = get_pairs(hand, trump);
+        if (!pairs.empty()) return {pairs.back(), pairs.back()};
+        return {hand.front()};
+    }
+    const Cards& lead = trick.front().cards;
+    const bool friend_wins =
+        std::ranges::count(seat.partner_id, winning_play(trick, trump).player_id) > 0;
+    if (!friend_wins) {
+        const std::vector<Cards> wins = winning_follows(seat.hand, trick, trump);
+        if (!wins.empty()) return wins.front();
+    }
+    return preferred_follow(cheapest_first(seat, friend_wins), lead, trump);
 }
 
 }  // namespace quenvalor::rules

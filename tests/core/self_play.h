@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "rules/bottom.h"
 #include "rules/card.h"
 #include "rules/player.h"
 #include "rules/sides.h"
@@ -32,7 +33,11 @@ struct Outcome {
     std::int64_t attack_score = 0;
 };
 
-Deal deal_round(unsigned seed, std::optional<Suit> trump_suit = std::nullopt);
+// How the host buries: the computer player's way unless the caller names another.
+using Burier = std::function<Burial(CardSpan hand, Trump trump)>;
+
+Deal deal_round(unsigned seed, std::optional<Suit> trump_suit = std::nullopt,
+                const Burier& bury = {});
 
 Outcome play_out(Deal deal, const Strategy& defenders, const Strategy& attackers);
 
@@ -40,5 +45,11 @@ Cards computer_play(const Player& seat, const Trick& trick);
 
 // Any legal follow; leads a component or, now and then, tries a flush.
 Strategy random_player(unsigned seed);
+
+// A fair beginner: leads its plain aces and pairs, else its lowest card; feeds points whenever a
+// friend is winning; else wins as cheaply as it can; else plays low.
+Cards casual_play(const Player& seat, const Trick& trick);
+// The same beginner buries its lowest plain cards.
+Burial casual_burial(CardSpan hand, Trump trump);
 
 }  // namespace quenvalor::rules

@@ -1,0 +1,120 @@
+#include "rules/outlook.h"
+
+#include <algorithm>
+
+#include "rules/lead.h"
+#include "rules/pattern.h"
+
+namespace quenvalor::rules {
+namespace {
+
+std::size_t index(EffectiveSuit suit) {
+    return static_cast<std::size_t>(suit);
+}
+
+}  // namespace
+
+Outlook::Outlook(const Player& seat, const Trick& trick)
+    : seat_(&seat), trick_(&trick), trump_(seat.trump()) {
+    std::array<int, kKinds> unseen;
+    unseen.fill(kCopies);
+    for (const Card card : seat.hand) {
+        --unseen[kind_of(card)];
+    }
+
+    const auto note = [&](const Trick& seen) {
+        if (seen.empty()) return;
+        const Cards& lead = seen.front().cards;
+        const EffectiveSuit led = get_card_suit(lead.front(), trump_);
+        for (const Play& play : seen) {
+            for (const Card card : play.cards) {
+                --unseen[kind_of(card)];
+            }
+            const auto followed = std::ranges::count_if(
+                play.cards, [&](Card card) { return get_card_suit(card, trump_) == led; });
+            if (static_cast<std::size_t>(followed) < lead.size()) {
+                voids_[play.player_id].set(index(led));
+            }
+        }
+    };
+    for (const Trick& finished : seat.trick_history) {
+        note(finished);
+    }
+    note(trick);
+
+    for (const Suit suit : SUITS) {
+        for (const PlayerId shown : seat.suit_empty_players[suit]) {
+            if (shown >= 0 && shown < kSeats) voids_[shown].set(static_cast<std::size_t>(suit));
+        }
+    }
+    for (std::size_t each = kKinds; each-- > 0;) {
+        const Card card = card_of_kind(each);
+        Cards& cards = unseen_[index(get_card_suit(card, trump_))];
+        cards.insert(cards.end(), std::max(unseen[each], 0), card);
+    }
+
+    for (PlayerId other = 0; other < kSeats; ++other) {
+        if (!is_friend(other)) rivals_.push_back(other);
+    }
+    const int to_play = kSeats - 1 - static_cast<int>(trick.size());
+    for (int step = 1; step <= to_play; ++step) {
+        const PlayerId later = next_seat(seat.player_id, step);
+        if (!is_friend(later)) rivals_to_play_.push_back(later);
+    }
+}
+
+const Cards& Outlook::unseen(EffectiveSuit suit) const {
+    return unseen_[index(suit)];
+}
+
+bool Outlook::is_friend(PlayerId seat) const {
+    return seat == seat_->player_id || std::ranges::count(seat_->partner_id, seat) > 0;
+}
+
+bool Outlook::is_void(PlayerId seat, EffectiveSuit suit) const {
+    return voids_[seat].test(index(suit));
+}
+
+bool Outlook::may_lack(PlayerId seat, EffectiveSuit suit, std::size_t cards) const {
+    return is_void(seat, suit) || unseen(suit).size() < cards;
+}
+
+bool Outlook::is_master(Card card) const {
+    std::uint8_t& known = single_masters_[kind_of(card)];
+    if (known == 0) known = is_master(CardSpan(&card, 1)) ? 2 : 1;
+    return known == 2;
+}
+
+bool Outlook::may_ruff(PlayerId rival, CardSpan lead) const {
+    const EffectiveSuit led = get_card_suit(lead.front(), trump_);
+    if (led == EffectiveSuit::Trumps || !may_lack(rival, led, lead.size())) return false;
+    const Cards& trumps = unseen(EffectiveSuit::Trumps);
+    return !is_void(rival, EffectiveSuit::Trumps) && trumps.size() >= lead.size() &&
+           top_level(lead, trumps, trump_).has_value();
+}
+
+bool Outlook::is_master(CardSpan component) const {
+    const EffectiveSuit suit = get_card_suit(component.front(), trump_);
+    return !is_beaten(component, unseen(suit), trump_) && !may_be_ruffed(component);
+}
+
+bool Outlook::may_be_ruffed(CardSpan lead) const {
+    return std::ranges::any_of(rivals_, [&](PlayerId rival) { return may_ruff(rival, lead); });
+}
+
+bool Outlook::may_be_beaten(int strength) const {
+    const Cards& lead = trick_->front().cards;
+    const EffectiveSuit led = get_card_suit(lead.front(), trump_);
+    const bool is_flush = detect_pattern(lead, trump_) == Pattern::Flush;
+    return std::ranges::any_of(rivals_to_play_, [&](PlayerId rival) {
+        const Cards& suited = unseen(led);
+        if (!is_flush && !is_void(rival, led) && suited.size() >= lead.size() &&
+            top_level(lead, suited, trump_) > strength) {
+            return true;
+        }
+        if (!may_ruff(rival, lead)) return false;
+        return kLevels + *top_level(lead, unseen(EffectiveSuit::Trumps), trump_) > strength;
+    });
+}
+
+}  // namespace quenvalor::rules
