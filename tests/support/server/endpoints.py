@@ -1,6 +1,7 @@
 """Every address that the game calls."""
 
 import secrets
+from datetime import UTC, datetime
 
 from flask import Blueprint, Flask, Response, abort, current_app, g, jsonify, request
 from werkzeug.local import LocalProxy
@@ -115,7 +116,9 @@ def cancel_account():
 
 @members.get("/gameparams/")
 def game_params():
-    return {"payload": world.game_params}
+    site = request.host_url.rstrip("/")
+    network = {"web_base": site, "ws_base": site.replace("http", "ws", 1) + "/ws"}
+    return {"payload": {"network": network} | world.game_params}
 
 
 @members.get("/dataprofile/")
@@ -162,6 +165,7 @@ def feedback():
 @members.post("/heartbeat/")
 def heartbeat():
     g.account.online = True
+    g.account.last_seen = datetime.now(UTC).isoformat(timespec="seconds")
     return {"ok": True}
 
 
@@ -169,7 +173,7 @@ def heartbeat():
 def friends():
     return {
         "friends": [
-            describe(friend) | {"online": friend.online, "last_seen": ""}
+            describe(friend) | {"online": friend.online, "last_seen": friend.last_seen}
             for friend in g.account.friends
         ]
     }

@@ -47,6 +47,7 @@ class Account:
     friends: list["Account"] = field(default_factory=list, repr=False)
     picture: bytes = field(default=b"", repr=False)
     online: bool = False
+    last_seen: str = ""  # When the last heartbeat came, in ISO 8601.
 
 
 @dataclass(eq=False)
@@ -73,7 +74,11 @@ class World:
                 "heartbeat_interval": 30,
                 "max_load_count_premium": 6,
                 "num_tricks_to_show_premium": 20,
-            }
+            },
+            "ui": {
+                "banner_text_en": "Welcome to Quenvalor!",
+                "banner_text_zh": "欢迎使用衡岚！",
+            },
         }
         self._ids = itertools.count(1)
 

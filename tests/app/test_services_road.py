@@ -1,0 +1,134 @@
+"""The request road of ServerLink: the token gate, the headers, the address and the offline
+replies that stand in for every failure of the network."""
+
+import logging
+
+import pytest
+
+from Quen5Code.services.serverlink import FakeResponse, ServerLink
+from support.server import CUT_OFF, HANG, answer
+
+pytest_plugins = ["support.clients"]
+
+
+class Gatekeeper:
+    """A token store that lets a test say what the gate answers, and counts what is asked."""
+
+    def __init__(self, passes=True, access_token="token"):
+        self.passes = passes
+        self.access_token = access_token
+        self.gate_calls = 0
+
+    def refresh_if_needed(self):
+        self.gate_calls += 1
+        return self.passes
+
+
+@pytest.fixture
+def gate():
+    return Gatekeeper()
+
+
+@pytest.fixture
+def road(server, gate):
+    return ServerLink(base_url=server.api_url, token_manager=gate, timeout=0.5)
+
+
+def test_an_authenticated_request_carries_the_token_and_the_language(server, gate, road):
+    reply = road.request("GET", "/dataprofile/", headers=None)
+    assert reply.status_code == 401  # The stand-in knows no such token, and says so.
+    [call] = server.calls_to("/api/dataprofile/")
+    assert call.headers["Authorization"] == "Bearer token"
+    assert call.headers["Accept-Language"] == "en"
+    assert gate.gate_calls == 2  # The gate, and once more on the way.
+
+
+def test_an_open_request_asks_the_store_only_on_the_way(server, gate, road):
+    gate.passes = False  # Not asked before the request is sent.
+    road.request("POST", "/ping/", require_auth=False, json={"install_id": "x"})
+    [call] = server.calls_to("/api/ping/")
+    assert "Authorization" not in call.headers
+    assert call.json == {"install_id": "x"}
+    assert gate.gate_calls == 1
+
+
+def test_a_refused_gate_sends_nothing(server, gate, road, caplog):
+    gate.passes = False
+    reply = road.request("GET", "/dataprofile/")
+    assert (reply.status_code, reply.json()) == (0, {"message": "Authentication required. "})
+    assert server.calls == []
+    assert caplog.records == []
+
+
+def test_an_empty_access_token_goes_out_without_authorization(server, gate, road):
+    gate.access_token = ""
+    road.request("GET", "/dataprofile/")
+    assert "Authorization" not in server.calls_to("/api/dataprofile/")[0].headers
+
+
+def test_the_callers_headers_are_overwritten_in_place(server, road):
+    headers = {"Authorization": "Bearer mine", "Accept-Language": "fr", "X-Extra": "kept"}
+    road.request("GET", "/dataprofile/", headers=headers)
+    assert headers == {"Authorization": "Bearer token", "Accept-Language": "en", "X-Extra": "kept"}
+    assert server.calls[0].headers["X-Extra"] == "kept"
+
+
+def test_the_address_is_the_base_and_the_endpoint_unchanged(server, gate):
+    ServerLink(base_url=server.api_url + "/", token_manager=gate).request("GET", "/gameparams/")
+    assert server.calls[0].path == "/api//gameparams/"
+
+
+def test_error_statuses_come_back_as_the_servers_reply(server, road):
+    server.fail(answer({"detail": "boom"}, status=500))
+    reply = road.request("GET", "/dataprofile/")
+    assert (reply.status_code, reply.json()) == (500, {"detail": "boom"})
+
+
+@pytest.mark.parametrize(
+    ("language", "texts"),
+    [
+        ("en", ["Connection not available. ", "Request timed out. "]),
+        ("zh-hans", ["无法连接到服务器。", "请求超时，请稍后再试。"]),
+        ("fr", ["Connection not available. ", "Request timed out. "]),
+    ],
+)
+def test_failures_become_offline_replies_in_the_players_language(server, road, language, texts):
+    road.language = language
+    server.fail(HANG)
+    timed_out = road.request("GET", "/dataprofile/")
+    assert server.calls[-1].headers["Accept-Language"] == language
+    server.down()
+    refused = road.request("GET", "/dataprofile/")
+    assert [refused.status_code, timed_out.status_code] == [0, 0]
+    assert [refused.json()["message"], timed_out.json()["message"]] == texts
+
+
+def test_each_failure_is_logged_once_by_its_kind(server, road, caplog):
+    server.fail(HANG, "/api/slow/")
+    server.fail(CUT_OFF, "/api/cut/")
+    road.request("GET", "/slow/")
+    road.request("GET", "/cut/")
+    road.request("GET", "/fine/", timeout=3)  # The road's own time-out cannot be changed.
+    server.down()
+    road.request("GET", "/gone/")
+    assert [r.getMessage().split(":")[0] for r in caplog.records] == [
+        "Request timed out.",
+        "Unexpected error",
+        "Unexpected error",
+        "Connection error",
+    ]
+    assert all(r.levelno == logging.ERROR and r.name == "quenvalor" for r in caplog.records)
+    assert "multiple values for keyword argument 'timeout'" in caplog.records[2].getMessage()
+
+
+def test_the_localized_texts(road):
+    assert road.get_localized_message("unexpected_error") == "An unexpected error occurred."
+    road.language = "zh-hans"
+    assert road.get_localized_message("auth_required") == "需要身份验证。"
+
+
+def test_an_offline_reply_gives_the_same_body_each_time(road):
+    reply = road._mock_offline_response()
+    assert reply.json() is reply.json()
+    assert (reply.status_code, reply.json()) == (0, {"message": "Offline"})
+    assert isinstance(reply, FakeResponse)
