@@ -151,7 +151,10 @@ def update_game_state():
 
 @members.post("/me/avatar/")
 def upload_avatar():
-    g.account.picture = request.files["avatar"].read()
+    upload = request.files.get("avatar")
+    if not upload or upload.filename != "avatar.png" or upload.mimetype != "image/png":
+        refuse(400, "Send the picture as avatar.png.")
+    g.account.picture = upload.read()
     address = f"{request.host_url}media/{g.account.id}/{secrets.token_hex(4)}.png"
     g.account.profile["avatar"] = address
     return {"avatar": address}
