@@ -40,17 +40,14 @@ class TestUpload:
         assert link.upload_avatar(path) == {"message": "Avatar uploaded successfully.", "error": ""}
         assert uploaded(logged_in).size == sent
 
-    def test_any_picture_goes_as_an_rgba_png(self, tmp_path, server, link, logged_in):
+    def test_any_picture_goes_as_an_rgba_png(self, tmp_path, server, keeper, link, logged_in):
         path = picture(tmp_path / "holiday.jpeg", (64, 48), format="JPEG")
         link.language = "zh-hans"
         assert link.upload_avatar(file_path=path) == {"message": "头像上传成功", "error": ""}
         assert (uploaded(logged_in).format, uploaded(logged_in).mode) == ("PNG", "RGBA")
         [call] = server.calls
         assert "Accept-Language" not in call.headers
-        assert (
-            call.headers["Authorization"]
-            == f"Bearer {server.world.issue_tokens and call.headers['Authorization'][7:]}"
-        )
+        assert call.headers["Authorization"] == f"Bearer {keeper.access_token}"
 
     def test_an_expired_token_is_sent_as_it_is(self, tmp_path, server, keeper, link, ann):
         keeper.save_tokens(*server.world.issue_tokens(ann, lifetime=-60))
@@ -131,7 +128,7 @@ class TestFeedback:
     )
     def test_the_reply_is_judged_by_its_ok(self, server, link, logged_in, reply, result):
         server.fail(reply)
-        assert link.send_feedback("en", "Hi", "Hello") == dict(zip(("message", "error"), result))
+        assert link.send_feedback("en", "Hi", "Hello") == {"message": result[0], "error": result[1]}
 
     def test_offline_feedback_fails_without_the_offline_text(self, server, link):
         assert link.send_feedback("en", "Hi", "Hello") == {
