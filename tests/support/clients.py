@@ -1,30 +1,22 @@
 """Fixtures for the server clients: a fresh data directory, the token store and a client, all
 pointed at the stand-in server. A test module takes them with `pytest_plugins`.
 
-Kivy reads its settings once, when it is first imported, so they are set here, before that.
+The data directory is found through Kivy, which reads its settings once, when it is first
+imported; the game settles them as it does, before that.
 """
-
-import os
-import tempfile
 
 import keyring
 import pytest
 from keyring.backends import fail
 
-os.environ.setdefault("KIVY_HOME", tempfile.mkdtemp(prefix="kivy-home-"))
-for variable in ("KIVY_NO_ARGS", "KIVY_NO_CONSOLELOG", "KIVY_NO_FILELOG"):
-    os.environ.setdefault(variable, "1")
-os.environ.setdefault("KIVY_LOG_MODE", "PYTHON")
+from Quen5Code import layoutprep, localvault
+from Quen5Code.services.credkeeper import CredKeeper
+from Quen5Code.services.serverlink import ServerLink
 
-from Quen5Code import localvault  # noqa: E402
-from Quen5Code.services.credkeeper import CredKeeper  # noqa: E402
-from Quen5Code.services.serverlink import ServerLink  # noqa: E402
+layoutprep.apply()
 
 # Long enough for any request on loopback, short enough that a hanging server costs little.
 HASTY = 0.5
-
-# No test may reach the keyring of the machine that runs it.
-NO_KEYRING = {"PYTHON_KEYRING_BACKEND": "keyring.backends.fail.Keyring"}
 
 
 @pytest.fixture
