@@ -1,17 +1,11 @@
 """Log-in, log-out and registration, and the calls that keep the profile and the saved round on
 the server, all through ServerLink against the stand-in server."""
 
-import logging
-
 import pytest
 
 from support.server import EMPTY, ERROR_PAGE, PASSWORD, answer
 
 pytest_plugins = ["support.clients"]
-
-
-def messages(caplog):
-    return [record.getMessage() for record in caplog.records]
 
 
 class TestLogin:
@@ -47,11 +41,11 @@ class TestLogin:
         assert (keeper.access_token, keeper.refresh_token) == ("", "")
 
     def test_a_log_in_that_reaches_no_server_says_so_twice_in_the_log(
-        self, server, link, ann, caplog
+        self, server, link, ann, game_log
     ):
         server.down()
         assert link.login(ann.email, PASSWORD).json() == {"message": "Connection not available. "}
-        assert messages(caplog) == [
+        assert game_log() == [
             "Connection error: Server is not reachable.",
             " Login failed: {'message': 'Connection not available. '}",
         ]
@@ -104,15 +98,14 @@ class TestLogout:
         ],
     )
     def test_a_refused_log_out_still_forgets_the_tokens(
-        self, server, link, keeper, logged_in, reply, result, caplog
+        self, server, link, keeper, logged_in, reply, result, game_log
     ):
-        caplog.set_level(logging.INFO, "quenvalor")
         server.fail(reply)
         outcome = link.logout()
         assert (outcome if outcome is None else outcome.json()) == result
         assert keeper.refresh_token == ""
-        assert messages(caplog)[0].startswith("Server logout failed: ")
-        assert messages(caplog)[-1] == "Local tokens cleared. User logged out."
+        assert game_log()[0].startswith("Server logout failed: ")
+        assert game_log()[-1] == "Local tokens cleared. User logged out."
 
 
 class TestProfile:
@@ -183,7 +176,7 @@ class TestProfile:
         assert link.get_data_profile() == result
 
     def test_any_status_but_200_is_a_failure_that_changes_nothing(
-        self, server, link, logged_in, caplog
+        self, server, link, logged_in, game_log
     ):
         link.update_game_state(load_count=0)
         kept = link.profile
@@ -192,15 +185,12 @@ class TestProfile:
         assert link.update_game_progress({}) is None
         assert link.profile is kept
         assert link.dataprofile is None
-        assert messages(caplog) == [
+        assert game_log() == [
             "Failed to update game state: {'profile': {'x': 1}}",
             "Failed to update game progress: {'profile': {'x': 1}}",
         ]
 
-    def test_offline_reads_log_the_offline_message(self, server, link, logged_in, caplog):
+    def test_offline_reads_log_the_offline_message(self, server, link, logged_in, game_log):
         server.down()
         assert link.get_data_profile() is None
-        assert (
-            messages(caplog)[-1]
-            == "Failed to load profile: {'message': 'Connection not available. '}"
-        )
+        assert game_log()[-1] == "Failed to load profile: {'message': 'Connection not available. '}"

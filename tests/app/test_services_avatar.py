@@ -82,22 +82,22 @@ class TestUpload:
         assert server.calls == []
 
     def test_a_refusal_is_logged_with_its_status_and_body(
-        self, tmp_path, server, link, logged_in, caplog
+        self, tmp_path, server, link, logged_in, game_log
     ):
         server.fail(answer({"avatar": "x"}, 201))
         result = link.upload_avatar(picture(tmp_path / "me.png", (8, 8)))
         assert result == {"message": "", "error": "Avatar upload failed."}
-        assert [r.getMessage() for r in caplog.records] == ['Upload failed: 201 {"avatar": "x"}']
+        assert game_log() == ['Upload failed: 201 {"avatar": "x"}']
 
     @pytest.mark.parametrize("fault", ["down", HANG])
     def test_a_failed_upload_has_its_own_text(
-        self, tmp_path, server, link, logged_in, fault, caplog
+        self, tmp_path, server, link, logged_in, fault, game_log
     ):
         server.down() if fault == "down" else server.fail(fault)
         result = link.upload_avatar(picture(tmp_path / "me.png", (8, 8)))
         assert result == {"message": "", "error": "Unexpected error during upload"}
-        [record] = caplog.records
-        assert record.getMessage().startswith("Exception during avatar upload: ")
+        [message] = game_log()
+        assert message.startswith("Exception during avatar upload: ")
 
 
 class TestFeedback:

@@ -108,11 +108,11 @@ class TestStorage:
         keeper.clear_tokens()
         assert memory.secrets == {}
 
-    def test_a_keyring_that_fails_leaves_the_file(self, server, home, caplog):
+    def test_a_keyring_that_fails_leaves_the_file(self, server, home, game_log):
         keyring.set_keyring(MemoryKeyring(refuses=True))
         CredKeeper(api_base_url=server.api_url).save_tokens("access-3", "refresh-3")
         assert json.loads(tokens_file().read_text())[server.api_url]["refresh"] == "refresh-3"
-        assert "the keyring is locked" in caplog.text
+        assert "the keyring is locked" in game_log()[0]
 
     @pytest.mark.parametrize(
         ("token", "expired"),
@@ -149,12 +149,12 @@ class TestRefresh:
         assert keeper.refresh_if_needed()
         assert len(server.calls) == 1
 
-    def test_a_refusal_forgets_the_log_in(self, server, keeper, expired, caplog):
+    def test_a_refusal_forgets_the_log_in(self, server, keeper, expired, game_log):
         server.world.refresh_tokens.clear()
         assert not keeper.refresh_access_token()
         assert (keeper.access_token, keeper.refresh_token) == ("", "")
         assert not tokens_file().exists()
-        assert "refused" in caplog.text
+        assert "refused" in game_log()[0]
 
     @pytest.mark.parametrize("fault", ["down", HANG, ERROR_PAGE])
     def test_a_failure_on_the_way_keeps_it(self, server, keeper, expired, fault):

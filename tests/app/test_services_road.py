@@ -52,12 +52,12 @@ def test_an_open_request_asks_the_store_only_on_the_way(server, gate, road):
     assert gate.gate_calls == 1
 
 
-def test_a_refused_gate_sends_nothing(server, gate, road, caplog):
+def test_a_refused_gate_sends_nothing(server, gate, road, game_log):
     gate.passes = False
     reply = road.request("GET", "/dataprofile/")
     assert (reply.status_code, reply.json()) == (0, {"message": "Authentication required. "})
     assert server.calls == []
-    assert caplog.records == []
+    assert game_log() == []
 
 
 def test_an_empty_access_token_goes_out_without_authorization(server, gate, road):
@@ -103,7 +103,7 @@ def test_failures_become_offline_replies_in_the_players_language(server, road, l
     assert [refused.json()["message"], timed_out.json()["message"]] == texts
 
 
-def test_each_failure_is_logged_once_by_its_kind(server, road, caplog):
+def test_each_failure_is_logged_once_by_its_kind(server, road, game_log):
     server.fail(HANG, "/api/slow/")
     server.fail(CUT_OFF, "/api/cut/")
     road.request("GET", "/slow/")
@@ -111,14 +111,14 @@ def test_each_failure_is_logged_once_by_its_kind(server, road, caplog):
     road.request("GET", "/fine/", timeout=3)  # The road's own time-out cannot be changed.
     server.down()
     road.request("GET", "/gone/")
-    assert [r.getMessage().split(":")[0] for r in caplog.records] == [
+    assert [message.split(":")[0] for message in game_log(logging.ERROR)] == [
         "Request timed out.",
         "Unexpected error",
         "Unexpected error",
         "Connection error",
     ]
-    assert all(r.levelno == logging.ERROR and r.name == "quenvalor" for r in caplog.records)
-    assert "multiple values for keyword argument 'timeout'" in caplog.records[2].getMessage()
+    assert game_log() == game_log(logging.ERROR)
+    assert "multiple values for keyword argument 'timeout'" in game_log()[2]
 
 
 def test_the_localized_texts(road):

@@ -5,6 +5,8 @@ The data directory is found through Kivy, which reads its settings once, when it
 imported; the game settles them as it does, before that.
 """
 
+import logging
+
 import keyring
 import pytest
 from keyring.backends import fail
@@ -53,3 +55,19 @@ def logged_in(server, keeper, ann):
     """Ann's tokens, as a log-in leaves them."""
     keeper.save_tokens(*server.world.issue_tokens(ann))
     return ann
+
+
+@pytest.fixture
+def game_log(caplog):
+    """A call gives the messages that the game's modules have logged so far, at `level` or above.
+    Kivy and urllib3 log at the same time, so their lines are left out."""
+    caplog.set_level(logging.INFO, "quenvalor")
+
+    def messages(level=logging.INFO):
+        return [
+            record.getMessage()
+            for record in caplog.records
+            if record.name == "quenvalor" and record.levelno >= level
+        ]
+
+    return messages
