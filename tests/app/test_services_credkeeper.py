@@ -115,17 +115,21 @@ class TestStorage:
         assert "the keyring is locked" in game_log()[0]
 
     @pytest.mark.parametrize(
-        ("token", "expired"),
+        ("lifetime", "expired"),
         [
-            (jwt(exp=time.time() - 5), True),
-            (jwt(exp=time.time() + 5), True),  # Too near to last the way to the server.
-            (jwt(exp=time.time() + 600), False),
-            (jwt(user_id=1), False),
+            (-5, True),
+            (5, True),  # Too near its end to last the way to the server.
+            (600, False),
+            ({"user_id": 1}, False),
             ("not a token at all", False),
-            (jwt(exp="soon"), False),
+            ({"exp": "soon"}, False),
         ],
     )
-    def test_expiry_is_the_tokens_own(self, keeper, token, expired):
+    def test_expiry_is_the_tokens_own(self, keeper, lifetime, expired):
+        if isinstance(lifetime, int):
+            token = jwt(exp=time.time() + lifetime)
+        else:
+            token = jwt(**lifetime) if isinstance(lifetime, dict) else lifetime
         keeper.save_tokens(token, "refresh")
         assert keeper.is_expired() is expired
 
