@@ -61,7 +61,8 @@ nb::tuple post_json(const Object& self, const std::string& endpoint, const Objec
             const int status = status_of(reply);
             if (status < 200 || status >= 300)
                 return nb::make_tuple(false, safe_error(self, reply));
-            return nb::make_tuple(true, body_of(reply));
+            // The friends panel reads the reply's members, so it has to be an object.
+            return nb::make_tuple(true, object_of(body_of(reply)));
         },
         [](const std::exception& error) { return nb::make_tuple(false, exception_info(error)); });
 }

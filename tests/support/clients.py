@@ -12,6 +12,7 @@ import pytest
 from keyring.backends import fail
 
 from Quen5Code import layoutprep, localvault
+from Quen5Code.services.accountdesk import AccountDesk
 from Quen5Code.services.credkeeper import CredKeeper
 from Quen5Code.services.serverlink import ServerLink
 
@@ -43,6 +44,12 @@ def link(server, keeper):
     return ServerLink(
         base_url=server.api_url, token_manager=keeper, timeout=HASTY, upload_timeout=HASTY
     )
+
+
+@pytest.fixture
+def desk(server, keeper, logged_in):
+    """The account-deletion client, as the dashboard makes it for a player who is logged in."""
+    return AccountDesk(server.api_url, keeper.access_token, timeout=HASTY)
 
 
 @pytest.fixture

@@ -15,7 +15,17 @@ import flask
 from werkzeug.serving import WSGIRequestHandler, make_server
 
 from .endpoints import make_app
-from .faults import CUT_OFF, EMPTY, ERROR_PAGE, HANG, NOT_JSON, WRONG_SHAPE, Answer, answer
+from .faults import (
+    CUT_OFF,
+    EMPTY,
+    ERROR_PAGE,
+    HANG,
+    NOT_JSON,
+    WRONG_SHAPE,
+    Answer,
+    answer,
+    redirect,
+)
 from .world import PASSWORD, Account, World
 
 __all__ = [
@@ -31,6 +41,7 @@ __all__ = [
     "Server",
     "World",
     "answer",
+    "redirect",
 ]
 
 LOOPBACK = "127.0.0.1"

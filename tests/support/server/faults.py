@@ -14,16 +14,23 @@ class Answer:
     body: str
     content_type: str = "application/json"
     bytes_withheld: int = 0
+    headers: tuple[tuple[str, str], ...] = ()
 
     def response(self):
         response = flask.Response(self.body, self.status, content_type=self.content_type)
         response.content_length += self.bytes_withheld
+        response.headers.extend(self.headers)
         return response
 
 
 def answer(value, status=200):
     """A reply whose body is `value` as JSON."""
     return Answer(status, json.dumps(value))
+
+
+def redirect(location, status=302):
+    """A reply that sends the client on to `location`, a path of this server."""
+    return Answer(status, "", "text/plain", headers=(("Location", location),))
 
 
 HANG = object()
