@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,13 @@ constexpr int kMasterWorth = 80;
 constexpr int kPerLevel = 3;
 constexpr int kPerSuitCard = 2;
 
-// A ruff is cheap when it gives up neither points nor a high trump.
+// A seat draws trumps when it holds at least this share of the unseen ones, as 1 in N.
+constexpr std::size_t kDrawShare = 100;
+
+// How likely a play must be to hold the trick for the seat to count on it.
+constexpr double kSureEnough = 0.4;
+
+// A ruff is cheap when it gives up neither points nor a trump from this level up.
 constexpr int kCheapTrumpLevel = 8;
 
 class Decision {
@@ -44,6 +51,7 @@ private:
     std::optional<Cards> cash_masters() const;
     std::optional<Cards> lead_tractor() const;
     std::optional<Cards> lead_into_friends_void() const;
+    std::optional<Cards> draw_trumps() const;
     Cards lead_low() const;
 
     std::optional<Cards> win_cheaply() const;
@@ -144,10 +152,29 @@ Cards Decision::lead_low() const {
     return {safe != order.end() ? *safe : order.front()};
 }
 
+// With most of the trumps, a low one draws the rivals' trumps before they can ruff.
+std::optional<Cards> Decision::draw_trumps() const {
+    const Cards trumps = get_cards_of_suit(keeping_, EffectiveSuit::Trumps, trump_);
+    const std::size_t unseen = outlook_.unseen(EffectiveSuit::Trumps).size();
+    const bool rivals_have_trumps = std::ranges::any_of(outlook_.rivals(), [&](PlayerId rival) {
+        return !outlook_.is_void(rival, EffectiveSuit::Trumps);
+    });
+    if (unseen == 0 || !rivals_have_trumps || trumps.size() * kDrawShare < unseen) {
+        return std::nullopt;
+    }
+    // A master draws without giving the lead away; the highest is kept for the last trick.
+    std::vector<Card> masters;
+    std::ranges::copy_if(trumps, std::back_inserter(masters),
+                         [&](Card card) { return outlook_.is_master(card); });
+    if (masters.size() >= 2) return Cards{masters.front()};
+    return Cards{trumps.front()};
+}
+
 Cards Decision::lead() const {
     if (auto masters = cash_masters()) return *masters;
     if (auto tractor = lead_tractor()) return *tractor;
     if (auto low = lead_into_friends_void()) return *low;
+    if (auto draw = draw_trumps()) return *draw;
     return lead_low();
 }
 
@@ -155,22 +182,23 @@ bool Decision::friend_will_hold() const {
     const Cards& lead = trick_.front().cards;
     const Play& best = winning_play(trick_, trump_);
     return outlook_.is_friend(best.player_id) &&
-           !outlook_.may_be_beaten(*strength(lead, best.cards, trump_));
+           outlook_.hold_chance(*strength(lead, best.cards, trump_)) >= kSureEnough;
 }
 
-// The lowest play that takes the trick and keeps it, unless it costs a trump for nothing.
+// The lowest play that takes the trick and keeps it, a friend's trick too, since the lead is worth
+// having. Only a ruff for nothing must be cheap.
 std::optional<Cards> Decision::win_cheaply() const {
     const Cards& lead = trick_.front().cards;
-    const int on_table = calculate_score(trick_);
+    const bool is_pointless = calculate_score(trick_) == 0;
     for (Cards& play : winning_follows(keeping_, trick_, trump_)) {
         if (!is_legal_follow(seat_.hand, lead, play, trump_)) continue;
-        if (outlook_.may_be_beaten(*strength(lead, play, trump_))) continue;
+        if (outlook_.hold_chance(*strength(lead, play, trump_)) < kSureEnough) continue;
         const bool ruffs =
             get_card_suit(play.front(), trump_) != get_card_suit(lead.front(), trump_);
         const bool is_cheap = std::ranges::all_of(play, [&](Card card) {
             return points(card) == 0 && level(card, trump_) < kCheapTrumpLevel;
         });
-        if (ruffs && on_table + points(play) == 0 && !is_cheap) return std::nullopt;
+        if (ruffs && is_pointless && !is_cheap) return std::nullopt;
         return std::move(play);
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "rules/outlook.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rules/lead.h"
 #include "rules/pattern.h"
@@ -115,6 +116,65 @@ bool Outlook::may_be_beaten(int strength) const {
         if (!may_ruff(rival, lead)) return false;
         return kLevels + *top_level(lead, unseen(EffectiveSuit::Trumps), trump_) > strength;
     });
+}
+
+}  // namespace quenvalor::rules
+
+namespace quenvalor::rules {
+namespace {
+
+// The chance that a hand of `held` cards, out of `unseen`, has at least one of `wanted` of them.
+double chance_of_any(std::size_t wanted, std::size_t held, std::size_t unseen) {
+    if (wanted == 0 || unseen == 0) return 0;
+    const double missed =
+        1.0 - std::min(1.0, static_cast<double>(held) / static_cast<double>(unseen));
+    return 1.0 - std::pow(missed, static_cast<double>(wanted));
+}
+
+}  // namespace
+
+double Outlook::hold_chance(int strength) const {
+    // A rival's chance to hold a higher pair or tractor, when the unseen cards allow one.
+    constexpr double kRunThreat = 0.35;
+
+    const Cards& lead = trick_->front().cards;
+    const EffectiveSuit led = get_card_suit(lead.front(), trump_);
+    const bool is_single = lead.size() == 1;
+    const bool is_flush = detect_pattern(lead, trump_) == Pattern::Flush;
+    std::size_t unseen_total = 0;
+    for (const Cards& cards : unseen_) {
+        unseen_total += cards.size();
+    }
+    const std::size_t held = seat_->hand.size();
+    const auto higher = [&](EffectiveSuit suit, int above) {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            unseen(suit), [&](Card card) { return level(card, trump_) > above; }));
+    };
+
+    double chance = 1.0;
+    for (const PlayerId rival : rivals_to_play_) {
+        double same = 0;
+        if (!is_flush && !is_void(rival, led) && strength < kLevels) {
+            if (is_single) {
+                same = chance_of_any(higher(led, strength), held, unseen_total);
+            } else if (unseen(led).size() >= lead.size() &&
+                       top_level(lead, unseen(led), trump_) > strength) {
+                same = kRunThreat;
+            }
+        }
+        double ruff = 0;
+        if (may_ruff(rival, lead)) {
+            const int above = strength >= kLevels ? strength - kLevels : -1;
+            if (is_single) {
+                ruff = chance_of_any(higher(EffectiveSuit::Trumps, above), held, unseen_total);
+            } else if (kLevels + *top_level(lead, unseen(EffectiveSuit::Trumps), trump_) >
+                       strength) {
+                ruff = kRunThreat;
+            }
+        }
+        chance *= (1 - same) * (1 - ruff);
+    }
+    return chance;
 }
 
 }  // namespace quenvalor::rules

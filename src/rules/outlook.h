@@ -44,6 +44,10 @@ public:
     // Whether a rival still to play could beat a play of this strength in the trick.
     [[nodiscard]] bool may_be_beaten(int strength) const;
 
+    // The chance that no rival still to play beats a play of this strength, taking every unseen
+    // card to be as likely in one place as in another.
+    [[nodiscard]] double hold_chance(int strength) const;
+
     // Whether a rival could take a lead of this suit and length by ruffing it.
     [[nodiscard]] bool may_be_ruffed(CardSpan lead) const;
 

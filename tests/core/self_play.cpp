@@ -34,13 +34,13 @@ void note_void(Deal& deal, const Trick& trick) {
     }
 }
 
-// The hand in the order in which a beginner parts with its cards.
-Cards cheapest_first(const Player& seat, bool feeding) {
+// The hand in the order in which a beginner parts with its cards: the lowest first, trumps last,
+// or when feeding, the most points first.
+Cards lowest_first(const Player& seat, bool feeding) {
     const Trump trump = seat.trump();
     Cards hand = seat.hand;
     std::ranges::stable_sort(hand, {}, [&](Card card) {
-        const int worth = feeding ? -points(card) : points(card);
-        return std::tuple(worth, is_trump(card, trump), level(card, trump));
+        return std::tuple(feeding ? -points(card) : 0, is_trump(card, trump), level(card, trump));
     });
     return hand;
 }
@@ -138,7 +138,7 @@ Burial casual_burial(CardSpan hand, Trump trump) {
 Cards casual_play(const Player& seat, const Trick& trick) {
     const Trump trump = seat.trump();
     if (trick.empty()) {
-        const Cards hand = cheapest_first(seat, false);
+        const Cards hand = lowest_first(seat, false);
         for (const Card card : hand) {
             if (card.rank == Rank::Ace && !is_trump(card, trump)) return {card};
         }
@@ -147,13 +147,11 @@ Cards casual_play(const Player& seat, const Trick& trick) {
         return {hand.front()};
     }
     const Cards& lead = trick.front().cards;
+    const std::vector<Cards> wins = winning_follows(lowest_first(seat, false), trick, trump);
+    if (!wins.empty()) return wins.front();
     const bool friend_wins =
         std::ranges::count(seat.partner_id, winning_play(trick, trump).player_id) > 0;
-    if (!friend_wins) {
-        const std::vector<Cards> wins = winning_follows(seat.hand, trick, trump);
-        if (!wins.empty()) return wins.front();
-    }
-    return preferred_follow(cheapest_first(seat, friend_wins), lead, trump);
+    return preferred_follow(lowest_first(seat, friend_wins), lead, trump);
 }
 
 }  // namespace quenvalor::rules

@@ -46,8 +46,8 @@ Cards computer_play(const Player& seat, const Trick& trick);
 // Any legal follow; leads a component or, now and then, tries a flush.
 Strategy random_player(unsigned seed);
 
-// A fair beginner: leads its plain aces and pairs, else its lowest card; feeds points whenever a
-// friend is winning; else wins as cheaply as it can; else plays low.
+// A fair beginner: leads its plain aces and pairs, else its lowest card; wins as cheaply as it can;
+// feeds points whenever a friend is winning; else plays low.
 Cards casual_play(const Player& seat, const Trick& trick);
 // The same beginner buries its lowest plain cards.
 Burial casual_burial(CardSpan hand, Trump trump);
