@@ -1,3 +1,5 @@
+// Quen5Code.services.credkeeper: `CredKeeper`, the keeper of the log-in's tokens.
+
 #include "services/credkeeper.h"
 
 #include <algorithm>
@@ -45,7 +47,7 @@ double now() {
     return std::chrono::duration<double>(since_epoch).count();
 }
 
-bool is_expired(const std::string& access) {
+bool needs_refresh(const std::string& access) {
     if (access.empty()) return true;
     const std::optional<double> expiry = expiry_of(access);
     return expiry && *expiry <= now() + static_cast<double>(kExpiryMargin.count());
@@ -78,7 +80,7 @@ std::optional<std::string> CredKeeper::get_refresh_token() const {
 }
 
 bool CredKeeper::is_expired() const {
-    return services::is_expired(access_token());
+    return needs_refresh(access_token());
 }
 
 bool CredKeeper::refresh_access_token() {
@@ -87,7 +89,7 @@ bool CredKeeper::refresh_access_token() {
 
 bool CredKeeper::refresh_if_needed() {
     const Tokens seen = tokens();
-    if (!services::is_expired(seen.access)) return true;
+    if (!needs_refresh(seen.access)) return true;
     return !seen.refresh.empty() && refresh_from(seen.refresh);
 }
 
@@ -123,7 +125,7 @@ void CredKeeper::keep(const Tokens& tokens) {
 bool CredKeeper::refresh_from(const std::string& seen) {
     const auto lock = lock_without_gil(store_mutex_);
     const Tokens current = tokens();
-    if (current.refresh != seen) return !services::is_expired(current.access);
+    if (current.refresh != seen) return !needs_refresh(current.access);
     if (current.refresh.empty()) return false;
 
     const auto failed = [](const std::exception& error) {

@@ -68,8 +68,7 @@ Object request_method(const Object& self, const Object& method, const Object& en
 
 // The caller's own headers are written into, as it may look at them afterwards.
 Object headers_for(const Object& self, bool require_auth, nb::dict& options) {
-    Object headers = options.contains("headers") ? Object(options["headers"]) : Object(nb::none());
-    if (options.contains("headers")) nb::del(options["headers"]);
+    Object headers = Object(options).call("pop", "headers", nb::none());
     if (headers.is_none()) headers = nb::dict();
 
     const Object keeper = self.get("token_manager");
