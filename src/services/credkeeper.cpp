@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "bridge/log.h"
 #include "bridge/record.h"
