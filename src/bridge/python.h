@@ -51,6 +51,7 @@ class Object : public nb::object {
     [[nodiscard]] bool has(const char* name) const { return nb::hasattr(*this, name); }
 
     // The inherited conversion only tells whether there is a value, so False would pass for true.
+    // NOLINTNEXTLINE(bugprone-derived-method-shadowing-base-method): hiding it is the point.
     explicit operator bool() const = delete;
 
 private:
