@@ -69,13 +69,13 @@ public:
     // Binds a callback to an event, or to the changes of a property.
     template <typename F, typename... Bound>
     Widget on(const char* event, F function, Bound&&... bound) const {
-        return bind(event, callback(function, std::forward<Bound>(bound)...));
+        return bind(event, callback(std::move(function), std::forward<Bound>(bound)...));
     }
 
     // The same, but a repeat within the pause is dropped. Without a name it binds the release.
     template <typename F, typename... Bound>
     Widget debounced(const char* event, Seconds pause, F function, Bound&&... bound) const {
-        return bind(event, callback(function, std::forward<Bound>(bound)...), pause);
+        return bind(event, callback(std::move(function), std::forward<Bound>(bound)...), pause);
     }
     template <typename F, typename... Bound>
     Widget debounced(Seconds pause, F function, Bound&&... bound) const {
@@ -118,6 +118,8 @@ inline constexpr bridge::WidgetClass AnchorLayout{"kivy.uix.anchorlayout", "Anch
 inline constexpr bridge::WidgetClass AsyncImage{"kivy.uix.image", "AsyncImage"};
 inline constexpr bridge::WidgetClass BoxLayout{"kivy.uix.boxlayout", "BoxLayout"};
 inline constexpr bridge::WidgetClass Button{"kivy.uix.button", "Button"};
+inline constexpr bridge::WidgetClass FileChooserListView{"kivy.uix.filechooser",
+                                                         "FileChooserListView"};
 inline constexpr bridge::WidgetClass FloatLayout{"kivy.uix.floatlayout", "FloatLayout"};
 inline constexpr bridge::WidgetClass GridLayout{"kivy.uix.gridlayout", "GridLayout"};
 inline constexpr bridge::WidgetClass Image{"kivy.uix.image", "Image"};
@@ -126,12 +128,14 @@ inline constexpr bridge::WidgetClass Popup{"kivy.uix.popup", "Popup"};
 inline constexpr bridge::WidgetClass RelativeLayout{"kivy.uix.relativelayout", "RelativeLayout"};
 inline constexpr bridge::WidgetClass Screen{"kivy.uix.screenmanager", "Screen"};
 inline constexpr bridge::WidgetClass ScrollView{"kivy.uix.scrollview", "ScrollView"};
+inline constexpr bridge::WidgetClass Spinner{"kivy.uix.spinner", "Spinner"};
 inline constexpr bridge::WidgetClass TextInput{"kivy.uix.textinput", "TextInput"};
 inline constexpr bridge::WidgetClass Widget{"kivy.uix.widget", "Widget"};
 
 inline constexpr bridge::Import Animation{"kivy.animation", "Animation"};
 inline constexpr bridge::Import App{"kivy.app", "App"};
 inline constexpr bridge::Import ButtonBehavior{"kivy.uix.behaviors", "ButtonBehavior"};
+inline constexpr bridge::Import ToggleButtonBehavior{"kivy.uix.behaviors", "ToggleButtonBehavior"};
 
 inline constexpr bridge::Import BooleanProperty{"kivy.properties", "BooleanProperty"};
 inline constexpr bridge::Import ListProperty{"kivy.properties", "ListProperty"};
@@ -140,6 +144,7 @@ inline constexpr bridge::Import ObjectProperty{"kivy.properties", "ObjectPropert
 inline constexpr bridge::Import StringProperty{"kivy.properties", "StringProperty"};
 
 inline constexpr bridge::Import Color{"kivy.graphics", "Color"};
+inline constexpr bridge::Import Ellipse{"kivy.graphics", "Ellipse"};
 inline constexpr bridge::Import Rectangle{"kivy.graphics", "Rectangle"};
 inline constexpr bridge::Import RoundedRectangle{"kivy.graphics", "RoundedRectangle"};
 

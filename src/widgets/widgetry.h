@@ -15,7 +15,8 @@ inline constexpr bridge::WidgetClass ImageButton{"Quen5Code.widgetry", "ImageBut
 inline constexpr bridge::WidgetClass LabeledProgressBar{"Quen5Code.widgetry", "LabeledProgressBar"};
 inline constexpr bridge::WidgetClass PasswordField{"Quen5Code.widgetry", "PasswordField"};
 inline constexpr bridge::WidgetClass RoundedButton{"Quen5Code.widgetry", "RoundedButton"};
-inline constexpr bridge::WidgetClass RoundedButtonSimple{"Quen5Code.widgetry", "RoundedButtonSimple"};
+inline constexpr bridge::WidgetClass RoundedButtonSimple{"Quen5Code.widgetry",
+                                                         "RoundedButtonSimple"};
 inline constexpr bridge::WidgetClass RoundedLabel{"Quen5Code.widgetry", "RoundedLabel"};
 inline constexpr bridge::WidgetClass StyledSpinner{"Quen5Code.widgetry", "StyledSpinner"};
 

@@ -1,0 +1,255 @@
+// AvatarPicker: a popup for choosing one picture file. A file chooser fills its left half; the
+// right half previews the selected file over its name, size and pixel dimensions, above the
+// buttons Cancel and Select. A choice, by Select or by a double tap on a picture, raises
+// `on_choose` with the path; what happens to the file, and when the picker closes, is its
+// owner's business.
+
+#include <algorithm>
+#include <string>
+
+#include "bridge/clock.h"
+#include "bridge/language.h"
+#include "widgets/library.h"
+#include "widgets/widgetry.h"
+
+namespace quenvalor::widgets {
+namespace {
+
+using bridge::Text;
+
+constexpr Import kAvatarPicker = own("AvatarPicker");
+constexpr Import kOsPath{"os.path"};
+constexpr const char* kExtensions[] = {".png", ".jpg", ".jpeg", ".webp",
+                                       ".bmp", ".gif", ".tif",  ".tiff"};
+
+constexpr const char* kDefaultTitle = "Choose an avatar image";
+constexpr Text kHint{"Select an image file to preview.", "请选择一个图片文件以预览。"};
+constexpr Text kCancel{"Cancel", "取消"};
+constexpr Text kSelect{"Select", "选用"};
+
+constexpr Colour kPreviewBackground{0.2, 0.2, 0.2, 1};
+constexpr double kPreviewCornerRadius = 12;
+constexpr double kDimmed = 0.25;
+constexpr auto kDimensionsDelay = 0.1s;
+
+// A picture by its extension, whatever its letter case, and a regular file.
+bool is_image(const std::string& path) {
+    const auto extension = Object(kOsPath.call("splitext", path)[1]).call<std::string>("lower");
+    const bool is_picture =
+        std::ranges::any_of(kExtensions, [&](const char* picture) { return extension == picture; });
+    return is_picture && kOsPath.call<bool>("isfile", path);
+}
+
+// The first of the selection, or nothing.
+std::string first_of(const Object& selection) {
+    return nb::len(selection) > 0 ? bridge::to_text(selection[0]) : std::string();
+}
+
+struct AvatarPicker {
+    static void define(nb::module_& module) {
+        nb::set extensions;
+        for (const char* extension : kExtensions) {
+            extensions.add(extension);
+        }
+        module.attr("IMAGE_EXTS") = extensions;
+        module.def("_is_image", is_image, "path"_a);
+
+        Class(module, "AvatarPicker", {kivy::Popup})
+            .property("selected_path", kivy::StringProperty(""))
+            .property("preview_source", kivy::StringProperty(""))
+            .property("info_text", kivy::StringProperty(kHint.english))
+            .property("preview_visible", kivy::BooleanProperty(false))
+            .property("__events__", nb::make_tuple("on_choose"))
+            .method("__init__", init, "start_path"_a = nb::none(), "title"_a = nb::none(),
+                    "language"_a = nb::none(), "font_size"_a = bridge::sp(16),
+                    "size_hint"_a = nb::make_tuple(1, 1), "kwargs"_a)
+            .slot("_update_preview_bg", update_preview_bg)
+            .method("_on_selection_change", on_selection_change, "chooser"_a, "selection_list"_a)
+            .slot("_on_submit_double_click", on_submit_double_click)
+            .slot("_update_dimensions_later", update_dimensions_later)
+            .slot("_update_preview_source", update_preview_source)
+            .slot("_update_preview_visibility", update_preview_visibility)
+            .slot("on_open", on_open)
+            .slot("on_use_this_image", on_use_this_image)
+            .method(
+                "on_choose", [](const Widget&, const Object&) {}, "path"_a)
+            .define();
+    }
+
+    static void init(const Widget& self, const Object& start_path, const Object& title,
+                     const Object& language, const Object& font_size, const Object& size_hint,
+                     const nb::kwargs& kwargs) {
+        kAvatarPicker.super(self).attr("__init__")(**nb::dict(kwargs));
+        const bool has_title = nb::isinstance<nb::str>(title) && title.as<bool>();
+        self.set("title", has_title ? title : nb::str(kDefaultTitle));
+        self.set("language", language.as<bool>() ? language : nb::str("ENG"));
+        self.set("font_size", font_size);
+        self.set("size_hint", size_hint);
+        self.set("auto_dismiss", false);
+        const bridge::Language shown = self.get<std::string>("language") == "CHN"
+                                           ? bridge::Language::Chinese
+                                           : bridge::Language::English;
+
+        const Widget grid = kivy::GridLayout("cols"_a = 2, "spacing"_a = bridge::dp(12),
+                                             "padding"_a = bridge::dp(12));
+        const Widget left =
+            kivy::BoxLayout("orientation"_a = "vertical", "size_hint"_a = nb::make_tuple(0.5, 1));
+        nb::list filters;
+        for (const char* extension : kExtensions) {
+            filters.append(std::string("*") + extension);
+        }
+        const Widget chooser =
+            kivy::FileChooserListView("size_hint"_a = nb::make_tuple(1, 1), "multiselect"_a = false,
+                                      "dirselect"_a = false, "filters"_a = filters);
+        if (start_path.as<bool>() && kOsPath.call<bool>("isdir", start_path)) {
+            chooser.set("path", start_path);
+        }
+        self.set("fc", chooser);
+        chooser.on("selection", self.get("_on_selection_change"));
+        chooser.on("on_submit", self.get("_on_submit_double_click"));
+        left.add(chooser);
+
+        const Widget right =
+            kivy::BoxLayout("orientation"_a = "vertical", "spacing"_a = bridge::dp(8),
+                            "size_hint"_a = nb::make_tuple(0.5, 1));
+        const Widget preview_container = kivy::BoxLayout("size_hint"_a = nb::make_tuple(1, 0.6));
+        self.set("preview_container", preview_container);
+        const Object background = preview_container.get("canvas").get("before");
+        draw(background, kivy::Color("rgba"_a = to_list(kPreviewBackground)));
+        self.set(
+            "_preview_bg",
+            draw(background, kivy::RoundedRectangle("pos"_a = preview_container.get("pos"),
+                                                    "size"_a = preview_container.get("size"),
+                                                    "radius"_a = to_list({kPreviewCornerRadius}))));
+        preview_container.on("pos", self.get("_update_preview_bg"))
+            .on("size", self.get("_update_preview_bg"));
+        const Widget preview =
+            kivy::Image("size_hint"_a = nb::make_tuple(1, 1), "fit_mode"_a = "contain",
+                        "mipmap"_a = true, "opacity"_a = kDimmed);
+        self.set("preview_img", preview);
+        self.on("preview_source", self.get("_update_preview_source"));
+        self.on("preview_visible", self.get("_update_preview_visibility"));
+        preview_container.add(preview);
+
+        self.set("info_text_default", kHint.in(shown));
+        self.set("info_text", self.get("info_text_default"));
+        const Widget info = kivy::Label("size_hint"_a = nb::make_tuple(1, 0.2), "markup"_a = true,
+                                        "font_size"_a = font_size, "halign"_a = "center");
+        self.set("info_label", info);
+        info.on("size", [](const Widget& label, const Size& size) {
+            label.set("text_size", nb::make_tuple(size.width, nb::none()));
+        });
+        self.on(
+            "info_text",
+            [](const Widget& label, const Widget&, const Object& text) { label.set("text", text); },
+            info);
+
+        const Widget row = kivy::BoxLayout(
+            "orientation"_a = "horizontal", "size_hint"_a = nb::make_tuple(0.6, 0.1),
+            "spacing"_a = bridge::dp(10), "pos_hint"_a = bridge::record("center_x"_a = 0.5));
+        const Widget cancel =
+            RoundedButton("text"_a = kCancel.in(shown), "size_hint"_a = nb::make_tuple(0.5, 1),
+                          "font_size"_a = font_size);
+        const Widget use =
+            RoundedButton("text"_a = kSelect.in(shown), "size_hint"_a = nb::make_tuple(0.5, 1),
+                          "font_size"_a = font_size, "disabled"_a = true);
+        self.set("btn_use", use);
+        cancel.on("on_release", self.get("dismiss"));
+        use.on("on_release", self.get("on_use_this_image"));
+        row.add({cancel, use});
+
+        right.add({preview_container, info, row});
+        grid.add({left, right});
+        self.set("content", grid);
+        info.set("text", self.get("info_text"));
+    }
+
+    static void update_preview_bg(const Widget& self) {
+        const Widget container = self.get("preview_container");
+        self.get("_preview_bg").set("pos", container.get("pos"));
+        self.get("_preview_bg").set("size", container.get("size"));
+    }
+
+    static void on_selection_change(const Widget& self, const Object&, const Object& selection) {
+        const std::string path = first_of(selection);
+        self.set("selected_path", path);
+        cancel_dimensions(self);
+        if (!is_image(path)) {
+            self.set("preview_visible", false);
+            self.set("preview_source", "");
+            self.set("info_text", self.get("info_text_default"));
+            return;
+        }
+        self.set("preview_visible", true);
+        self.set("preview_source", path);
+        // The name is escaped, so that brackets in it show as they are and open no markup.
+        const Object name = Import{"kivy.utils", "escape_markup"}(kOsPath.call("basename", path));
+        self.set("info_text", bridge::fill("[b]{}[/b]\n{}", name, size_text(path)));
+        self.set("_dimensions_event",
+                 bridge::schedule_once(self.get("_update_dimensions_later"), kDimensionsDelay));
+    }
+
+    // Kilobytes to the nearest whole number, halves to the even one; nothing when unreadable.
+    static std::string size_text(const std::string& path) {
+        try {
+            const double kilobytes = kOsPath.call<double>("getsize", path) / 1024;
+            return nb::str("{:.0f} KB").format(kilobytes).c_str();
+        } catch (const nb::python_error&) {
+            return "";
+        }
+    }
+
+    // A newer selection drops the dimensions still pending for an older one.
+    static void cancel_dimensions(const Widget& self) {
+        const Object pending = nb::getattr(self, "_dimensions_event", nb::none());
+        if (!pending.is_none()) pending.call("cancel");
+    }
+
+    static void update_dimensions_later(const Widget& self) {
+        const Object texture = self.get("preview_img").get("texture");
+        if (texture.is_none()) return;
+        const int width = texture.get<int>("width");
+        const int height = texture.get<int>("height");
+        if (width == 0 || height == 0) return;
+        self.set("info_text", bridge::fill("{}\n{}x{} px", self.get("info_text"), width, height));
+    }
+
+    // Reloading bypasses the cached copy of a file that may have changed.
+    static void update_preview_source(const Widget& self) {
+        const Widget preview = self.get("preview_img");
+        preview.set("source", self.get("preview_source"));
+        preview.call("reload");
+    }
+
+    static void update_preview_visibility(const Widget& self) {
+        const bool visible = self.get<bool>("preview_visible");
+        self.get("preview_img").set("opacity", visible ? 1.0 : kDimmed);
+        self.get("btn_use").set("disabled", !visible);
+    }
+
+    static void on_submit_double_click(const Widget& self, const Object&, const Object& selection) {
+        const std::string path = first_of(selection);
+        if (is_image(path)) self.call("dispatch", "on_choose", path);
+    }
+
+    // The file may have gone since it was selected.
+    static void on_use_this_image(const Widget& self) {
+        const auto path = self.get<std::string>("selected_path");
+        if (is_image(path)) self.call("dispatch", "on_choose", path);
+    }
+
+    static void on_open(const Widget& self) {
+        bridge::schedule_once(
+            bridge::callback([](const Widget& chooser) { chooser.set("focus", true); },
+                             self.get<Widget>("fc")),
+            0s);
+    }
+};
+
+}  // namespace
+
+void define_avatar_picker(nb::module_& module) {
+    AvatarPicker::define(module);
+}
+
+}  // namespace quenvalor::widgets

@@ -1,0 +1,46 @@
+// HoverBehavior: a mixin that follows the desktop pointer and tells its widget when the pointer
+// comes onto it and when it leaves. Only moves of the pointer count, so a widget that moves under
+// a still pointer learns of it at the next move.
+
+#include "widgets/library.h"
+
+namespace quenvalor::widgets {
+namespace {
+
+constexpr Import kHoverBehavior = own("HoverBehavior");
+
+struct HoverBehavior {
+    static void define(nb::module_& module) {
+        Class(module, "HoverBehavior", {{"builtins", "object"}})
+            .property("hovered", kivy::BooleanProperty(false))
+            .property("hover_enabled", kivy::BooleanProperty(true))
+            .method("__init__", init)
+            .method("on_mouse_pos", on_mouse_pos, "window"_a, "pos"_a)
+            .method("on_enter", [](const Widget&) {})
+            .method("on_leave", [](const Widget&) {})
+            .define();
+    }
+
+    // The window holds the handler weakly, so a widget that is gone gets no more calls.
+    static void init(const Widget& self, const nb::kwargs& kwargs) {
+        kHoverBehavior.super(self).attr("__init__")(**kwargs);
+        bridge::window().on("mouse_pos", self.get("on_mouse_pos"));
+    }
+
+    static void on_mouse_pos(const Widget& self, const Object&, const Point& pos) {
+        if (self.call("get_root_window").is_none() || !self.get<bool>("hover_enabled")) return;
+        const Point local = self.call<Point>("to_widget", pos.x, pos.y);
+        const bool inside = self.call<bool>("collide_point", local.x, local.y);
+        if (self.get<bool>("hovered") == inside) return;
+        self.set("hovered", inside);
+        self.call(inside ? "on_enter" : "on_leave");
+    }
+};
+
+}  // namespace
+
+void define_hover_behavior(nb::module_& module) {
+    HoverBehavior::define(module);
+}
+
+}  // namespace quenvalor::widgets
