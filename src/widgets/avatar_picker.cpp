@@ -33,16 +33,16 @@ constexpr double kDimmed = 0.25;
 constexpr auto kDimensionsDelay = 0.1s;
 
 // A picture by its extension, whatever its letter case, and a regular file.
-bool is_image(const std::string& path) {
+bool is_image(const nb::str& path) {
     const auto extension = Object(kOsPath.call("splitext", path)[1]).call<std::string>("lower");
     const bool is_picture =
         std::ranges::any_of(kExtensions, [&](const char* picture) { return extension == picture; });
     return is_picture && kOsPath.call<bool>("isfile", path);
 }
 
-// The first of the selection, or nothing.
-std::string first_of(const Object& selection) {
-    return nb::len(selection) > 0 ? bridge::to_text(selection[0]) : std::string();
+// The first of the selection, or nothing. A path stays a Python text, which holds any file name.
+nb::str first_of(const Object& selection) {
+    return nb::len(selection) > 0 ? nb::str(selection[0]) : nb::str("");
 }
 
 struct AvatarPicker {
@@ -79,14 +79,14 @@ struct AvatarPicker {
     static void init(const Widget& self, const Object& start_path, const Object& title,
                      const Object& language, const Object& font_size, const Object& size_hint,
                      const nb::kwargs& kwargs) {
-        kAvatarPicker.super(self).attr("__init__")(**nb::dict(kwargs));
+        kAvatarPicker.super(self).attr("__init__")(**kwargs);
         const bool has_title = nb::isinstance<nb::str>(title) && title.as<bool>();
         self.set("title", has_title ? title : nb::str(kDefaultTitle));
         self.set("language", language.as<bool>() ? language : nb::str("ENG"));
         self.set("font_size", font_size);
         self.set("size_hint", size_hint);
         self.set("auto_dismiss", false);
-        const bridge::Language shown = self.get<std::string>("language") == "CHN"
+        const bridge::Language shown = self.get("language").equal(nb::str("CHN"))
                                            ? bridge::Language::Chinese
                                            : bridge::Language::English;
 
@@ -171,7 +171,7 @@ struct AvatarPicker {
     }
 
     static void on_selection_change(const Widget& self, const Object&, const Object& selection) {
-        const std::string path = first_of(selection);
+        const nb::str path = first_of(selection);
         self.set("selected_path", path);
         cancel_dimensions(self);
         if (!is_image(path)) {
@@ -190,7 +190,7 @@ struct AvatarPicker {
     }
 
     // Kilobytes to the nearest whole number, halves to the even one; nothing when unreadable.
-    static std::string size_text(const std::string& path) {
+    static std::string size_text(const nb::str& path) {
         try {
             const double kilobytes = kOsPath.call<double>("getsize", path) / 1024;
             return nb::str("{:.0f} KB").format(kilobytes).c_str();
@@ -228,13 +228,13 @@ struct AvatarPicker {
     }
 
     static void on_submit_double_click(const Widget& self, const Object&, const Object& selection) {
-        const std::string path = first_of(selection);
+        const nb::str path = first_of(selection);
         if (is_image(path)) self.call("dispatch", "on_choose", path);
     }
 
     // The file may have gone since it was selected.
     static void on_use_this_image(const Widget& self) {
-        const auto path = self.get<std::string>("selected_path");
+        const auto path = self.get<nb::str>("selected_path");
         if (is_image(path)) self.call("dispatch", "on_choose", path);
     }
 

@@ -69,21 +69,20 @@ struct RoundedButton {
                  draw(canvas, kivy::RoundedRectangle("pos"_a = Point{x, y}, "size"_a = plate,
                                                      "radius"_a = radius)));
         self.set("highlight_color", draw(canvas, kivy::Color("rgba"_a = to_list(kHighlight))));
-        self.set("highlight_rect",
-                 draw(canvas, kivy::RoundedRectangle("pos"_a = Point{x, y},
-                                                     "size"_a = scaled(self, 1.0 / 3),
-                                                     "radius"_a = radius)));
+        self.set("highlight_rect", draw(canvas, kivy::RoundedRectangle("pos"_a = Point{x, y},
+                                                                       "size"_a = scaled(self, 3),
+                                                                       "radius"_a = radius)));
 
         self.on("pos", self.get("update_shape")).on("size", self.get("update_shape"));
         self.on("corner_radius", self.get("update_radius"));
         self.on("disabled", self.get("update_disabled_appearance"));
     }
 
-    // The plates grow from the lower left corner; their positions are not scaled.
-    static Size scaled(const Widget& self, double share_of_height) {
+    // A plate of a part of the height grows from the lower left corner; positions are not scaled.
+    static Size scaled(const Widget& self, double parts_of_height) {
         const double scale = self.get<double>("scale");
         const auto [width, height] = self.size();
-        return {std::trunc(width * scale), std::trunc(height * share_of_height * scale)};
+        return {std::trunc(width * scale), std::trunc(height / parts_of_height * scale)};
     }
 
     static nb::list corners(const Widget& self) {
@@ -99,7 +98,7 @@ struct RoundedButton {
         const double height = self.size().height;
         move(self.get("shadow_rect"), {x + kShadowOffset, y - kShadowOffset}, scaled(self, 1));
         move(self.get("bg_rect"), {x, y}, scaled(self, 1));
-        move(self.get("highlight_rect"), {x, y + height * 2 / 3}, scaled(self, 1.0 / 3));
+        move(self.get("highlight_rect"), {x, y + height * 2 / 3}, scaled(self, 3));
         apply_bg_color(self);
     }
 
