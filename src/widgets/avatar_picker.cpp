@@ -71,8 +71,7 @@ struct AvatarPicker {
             .slot("_update_preview_visibility", update_preview_visibility)
             .slot("on_open", on_open)
             .slot("on_use_this_image", on_use_this_image)
-            .method(
-                "on_choose", [](const Widget&, const Object&) {}, "path"_a)
+            .method("on_choose", on_choose, "path"_a)
             .define();
     }
 
@@ -94,6 +93,19 @@ struct AvatarPicker {
                                              "padding"_a = bridge::dp(12));
         const Widget left =
             kivy::BoxLayout("orientation"_a = "vertical", "size_hint"_a = nb::make_tuple(0.5, 1));
+        left.add(make_chooser(self, start_path));
+
+        const Widget right =
+            kivy::BoxLayout("orientation"_a = "vertical", "spacing"_a = bridge::dp(8),
+                            "size_hint"_a = nb::make_tuple(0.5, 1));
+        right.add({make_preview(self), make_info(self, shown), make_buttons(self, shown)});
+        grid.add({left, right});
+        self.set("content", grid);
+        // The label follows `info_text` only from now on.
+        self.get("info_label").set("text", self.get("info_text"));
+    }
+
+    static Widget make_chooser(const Widget& self, const Object& start_path) {
         nb::list filters;
         for (const char* extension : kExtensions) {
             filters.append(std::string("*") + extension);
@@ -107,46 +119,54 @@ struct AvatarPicker {
         self.set("fc", chooser);
         chooser.on("selection", self.get("_on_selection_change"));
         chooser.on("on_submit", self.get("_on_submit_double_click"));
-        left.add(chooser);
+        return chooser;
+    }
 
-        const Widget right =
-            kivy::BoxLayout("orientation"_a = "vertical", "spacing"_a = bridge::dp(8),
-                            "size_hint"_a = nb::make_tuple(0.5, 1));
-        const Widget preview_container = kivy::BoxLayout("size_hint"_a = nb::make_tuple(1, 0.6));
-        self.set("preview_container", preview_container);
-        const Object background = preview_container.get("canvas").get("before");
-        draw(background, kivy::Color("rgba"_a = to_list(kPreviewBackground)));
-        self.set(
-            "_preview_bg",
-            draw(background, kivy::RoundedRectangle("pos"_a = preview_container.get("pos"),
-                                                    "size"_a = preview_container.get("size"),
-                                                    "radius"_a = to_list({kPreviewCornerRadius}))));
-        preview_container.on("pos", self.get("_update_preview_bg"))
+    static Widget make_preview(const Widget& self) {
+        const Widget container = kivy::BoxLayout("size_hint"_a = nb::make_tuple(1, 0.6));
+        self.set("preview_container", container);
+        const Object canvas = container.get("canvas").get("before");
+        draw(canvas, kivy::Color("rgba"_a = to_list(kPreviewBackground)));
+        self.set("_preview_bg",
+                 draw(canvas, kivy::RoundedRectangle(
+                                  "pos"_a = container.get("pos"), "size"_a = container.get("size"),
+                                  "radius"_a = to_list({kPreviewCornerRadius}))));
+        container.on("pos", self.get("_update_preview_bg"))
             .on("size", self.get("_update_preview_bg"));
+
         const Widget preview =
             kivy::Image("size_hint"_a = nb::make_tuple(1, 1), "fit_mode"_a = "contain",
                         "mipmap"_a = true, "opacity"_a = kDimmed);
         self.set("preview_img", preview);
         self.on("preview_source", self.get("_update_preview_source"));
         self.on("preview_visible", self.get("_update_preview_visibility"));
-        preview_container.add(preview);
+        return container.add(preview);
+    }
 
+    // The text wraps at the label's width.
+    static Widget make_info(const Widget& self, bridge::Language shown) {
         self.set("info_text_default", kHint.in(shown));
         self.set("info_text", self.get("info_text_default"));
-        const Widget info = kivy::Label("size_hint"_a = nb::make_tuple(1, 0.2), "markup"_a = true,
-                                        "font_size"_a = font_size, "halign"_a = "center");
+        const Widget info =
+            kivy::Label("size_hint"_a = nb::make_tuple(1, 0.2), "markup"_a = true,
+                        "font_size"_a = self.get("font_size"), "halign"_a = "center");
         self.set("info_label", info);
         info.on("size", [](const Widget& label, const Size& size) {
             label.set("text_size", nb::make_tuple(size.width, nb::none()));
         });
-        self.on(
-            "info_text",
-            [](const Widget& label, const Widget&, const Object& text) { label.set("text", text); },
-            info);
+        self.on("info_text", show_info, info);
+        return info;
+    }
 
+    static void show_info(const Widget& label, const Widget&, const Object& text) {
+        label.set("text", text);
+    }
+
+    static Widget make_buttons(const Widget& self, bridge::Language shown) {
         const Widget row = kivy::BoxLayout(
             "orientation"_a = "horizontal", "size_hint"_a = nb::make_tuple(0.6, 0.1),
             "spacing"_a = bridge::dp(10), "pos_hint"_a = bridge::record("center_x"_a = 0.5));
+        const Object font_size = self.get("font_size");
         const Widget cancel =
             RoundedButton("text"_a = kCancel.in(shown), "size_hint"_a = nb::make_tuple(0.5, 1),
                           "font_size"_a = font_size);
@@ -156,12 +176,7 @@ struct AvatarPicker {
         self.set("btn_use", use);
         cancel.on("on_release", self.get("dismiss"));
         use.on("on_release", self.get("on_use_this_image"));
-        row.add({cancel, use});
-
-        right.add({preview_container, info, row});
-        grid.add({left, right});
-        self.set("content", grid);
-        info.set("text", self.get("info_text"));
+        return row.add({cancel, use});
     }
 
     static void update_preview_bg(const Widget& self) {
@@ -237,6 +252,9 @@ struct AvatarPicker {
         const auto path = self.get<nb::str>("selected_path");
         if (is_image(path)) self.call("dispatch", "on_choose", path);
     }
+
+    // Owners bind to the event; the picker itself does nothing with a choice.
+    static void on_choose(const Widget&, const Object&) {}
 
     static void on_open(const Widget& self) {
         bridge::schedule_once(

@@ -16,8 +16,8 @@ struct HoverBehavior {
             .property("hover_enabled", kivy::BooleanProperty(true))
             .method("__init__", init)
             .method("on_mouse_pos", on_mouse_pos, "window"_a, "pos"_a)
-            .method("on_enter", [](const Widget&) {})
-            .method("on_leave", [](const Widget&) {})
+            .method("on_enter", on_enter)
+            .method("on_leave", on_leave)
             .define();
     }
 
@@ -35,6 +35,10 @@ struct HoverBehavior {
         self.set("hovered", inside);
         self.call(inside ? "on_enter" : "on_leave");
     }
+
+    // For the widget to take over.
+    static void on_enter(const Widget&) {}
+    static void on_leave(const Widget&) {}
 };
 
 }  // namespace
