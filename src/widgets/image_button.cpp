@@ -39,15 +39,12 @@ struct ImageButton {
 
     // The opacity follows `disabled` as it is on the next frame.
     static void update_disabled_appearance(const Widget& self) {
-        bridge::schedule_once(bridge::callback(
-                                  [](const Widget& button) {
-                                      const char* opacity = button.get<bool>("disabled")
-                                                                ? "_disabled_opacity"
-                                                                : "_default_opacity";
-                                      button.set("opacity", button.get(opacity));
-                                  },
-                                  self),
-                              0s);
+        bridge::schedule_once(bridge::callback(apply_opacity, self), 0s);
+    }
+
+    static void apply_opacity(const Widget& self) {
+        const bool disabled = self.get<bool>("disabled");
+        self.set("opacity", self.get(disabled ? "_disabled_opacity" : "_default_opacity"));
     }
 
     static void on_enter(const Widget& self) {
