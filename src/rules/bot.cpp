@@ -57,6 +57,7 @@ private:
     std::optional<Cards> win_cheaply() const;
     std::optional<Cards> contest() const;
     bool friend_will_hold() const;
+    bool friend_will_ruff() const;
 
     const Player& seat_;
     const Trick& trick_;
@@ -98,19 +99,21 @@ Cards Decision::giving_order(bool feeding) const {
 // stands. Trumps go last, and the highest of them is kept for the last trick while plain cards
 // remain.
 std::optional<Cards> Decision::cash_masters() const {
+    const bool all_trumps = common_suit(seat_.hand, trump_) == EffectiveSuit::Trumps;
     std::optional<Cards> best;
     for (const EffectiveSuit suit : kEffectiveSuits) {
-        Cards masters;
-        for (const Component& component :
-             components(get_cards_of_suit(seat_.hand, suit, trump_), trump_)) {
-            if (outlook_.is_master(component)) append(masters, component);
-        }
+        std::vector<Component> masters =
+            components(get_cards_of_suit(seat_.hand, suit, trump_), trump_);
+        std::erase_if(masters, [&](const Component& part) { return !outlook_.is_master(part); });
         if (suit == EffectiveSuit::Trumps) {
-            const bool all_trumps = common_suit(seat_.hand, trump_) == EffectiveSuit::Trumps;
+            if (best) continue;
             if (!all_trumps && !masters.empty()) masters.erase(masters.begin());
-            if (best || masters.empty()) continue;
         }
-        if (!masters.empty() && (!best || masters.size() > best->size())) best = masters;
+        Cards cards;
+        for (const Component& part : masters) {
+            append(cards, part);
+        }
+        if (!cards.empty() && (!best || cards.size() > best->size())) best = std::move(cards);
     }
     return best;
 }
@@ -185,6 +188,28 @@ bool Decision::friend_will_hold() const {
            outlook_.hold_chance(*strength(lead, best.cards, trump_)) >= kSureEnough;
 }
 
+// A friend still to play who lacks the led plain suit will ruff it, unless it has been ruffed
+// already or a rival after this seat may ruff too.
+bool Decision::friend_will_ruff() const {
+    const Cards& lead = trick_.front().cards;
+    const EffectiveSuit led = get_card_suit(lead.front(), trump_);
+    const auto best = strength(lead, winning_play(trick_, trump_).cards, trump_);
+    if (led == EffectiveSuit::Trumps || lead.size() != 1 || *best >= kLevels) return false;
+    const bool rival_ruffs = std::ranges::any_of(outlook_.rivals_to_play(), [&](PlayerId rival) {
+        return outlook_.may_lack(rival, led, lead.size());
+    });
+    if (rival_ruffs) return false;
+    const int to_play = kSeats - 1 - static_cast<int>(trick_.size());
+    for (int step = 1; step <= to_play; ++step) {
+        const PlayerId later = next_seat(seat_.player_id, step);
+        if (outlook_.is_friend(later) && outlook_.is_void(later, led) &&
+            !outlook_.is_void(later, EffectiveSuit::Trumps)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The lowest play that takes the trick and keeps it, a friend's trick too, since the lead is worth
 // having. Only a ruff for nothing must be cheap.
 std::optional<Cards> Decision::win_cheaply() const {
@@ -217,7 +242,9 @@ std::optional<Cards> Decision::contest() const {
 
 Cards Decision::follow() const {
     const Cards& lead = trick_.front().cards;
-    if (friend_will_hold()) return preferred_follow(giving_order(true), lead, trump_);
+    if (friend_will_hold() || friend_will_ruff()) {
+        return preferred_follow(giving_order(true), lead, trump_);
+    }
     if (auto win = win_cheaply()) return *win;
     if (!outlook_.is_friend(winning_play(trick_, trump_).player_id)) {
         if (auto attempt = contest()) return *attempt;

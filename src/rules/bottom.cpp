@@ -17,7 +17,7 @@ constexpr int kPairCost = 40;
 constexpr int kAceCost = 30;
 constexpr int kPerLevel = 3;
 // What it is worth to have no card of a plain suit left, so that its leads can be ruffed.
-constexpr int kVoidWorth = 45;
+constexpr int kVoidWorth = 400;
 
 int burial_cost(Card card, CardSpan hand, Trump trump) {
     int cost = kPerPoint * points(card) + kPerLevel * level(card, trump);
