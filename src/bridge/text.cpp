@@ -36,7 +36,7 @@ std::string strip(std::string_view text) {
 }
 
 std::size_t length(std::string_view text) {
-    const auto begins_character = [](unsigned char byte) { return (byte & 0xC0) != 0x80; };
+    const auto begins_character = [](unsigned char byte) { return (byte & 0xC0U) != 0x80U; };
     return std::ranges::count_if(text, begins_character);
 }
 

@@ -39,7 +39,7 @@ void Threads::start(const char* name, const Object& work) {
     }
 }
 
-bool Threads::pause(Seconds duration) {
+bool Threads::pause(Seconds duration) const {
     const nb::gil_scoped_release no_gil;
     std::mutex mutex;
     std::unique_lock lock(mutex);

@@ -22,7 +22,7 @@ public:
     }
 
     // Sleeps without the GIL. False when the stop came first.
-    [[nodiscard]] bool pause(Seconds duration);
+    [[nodiscard]] bool pause(Seconds duration) const;
 
     [[nodiscard]] std::stop_token stop_token() const { return stop_.get_token(); }
     [[nodiscard]] bool is_stopping() const { return stop_.stop_requested(); }
