@@ -23,13 +23,11 @@ constexpr int kMasterWorth = 80;
 constexpr int kPerLevel = 3;
 constexpr int kPerSuitCard = 2;
 
-// A seat draws trumps when it holds at least this share of the unseen ones, as 1 in N.
-constexpr std::size_t kDrawShare = 100;
-
 // How likely a play must be to hold the trick for the seat to count on it.
 constexpr double kSureEnough = 0.4;
 
-// A ruff is cheap when it gives up neither points nor a trump from this level up.
+// A ruff of a trick without points must give up no points, and no trump from this level up; while
+// rivals are still to play, and may add points, any trump below the sevens will do.
 constexpr int kCheapTrumpLevel = 8;
 
 class Decision {
@@ -155,17 +153,16 @@ Cards Decision::lead_low() const {
     return {safe != order.end() ? *safe : order.front()};
 }
 
-// With most of the trumps, a low one draws the rivals' trumps before they can ruff.
+// While the rivals may hold trumps, a trump lead draws them before they can ruff: a master where
+// there are two, so as to keep the lead and the highest for the last trick, or else the lowest.
 std::optional<Cards> Decision::draw_trumps() const {
     const Cards trumps = get_cards_of_suit(keeping_, EffectiveSuit::Trumps, trump_);
-    const std::size_t unseen = outlook_.unseen(EffectiveSuit::Trumps).size();
-    const bool rivals_have_trumps = std::ranges::any_of(outlook_.rivals(), [&](PlayerId rival) {
-        return !outlook_.is_void(rival, EffectiveSuit::Trumps);
-    });
-    if (unseen == 0 || !rivals_have_trumps || trumps.size() * kDrawShare < unseen) {
-        return std::nullopt;
-    }
-    // A master draws without giving the lead away; the highest is kept for the last trick.
+    const bool rivals_may_have_trumps = !outlook_.unseen(EffectiveSuit::Trumps).empty() &&
+                                        std::ranges::any_of(outlook_.rivals(), [&](PlayerId rival) {
+                                            return !outlook_.is_void(rival, EffectiveSuit::Trumps);
+                                        });
+    if (trumps.empty() || !rivals_may_have_trumps) return std::nullopt;
+
     std::vector<Card> masters;
     std::ranges::copy_if(trumps, std::back_inserter(masters),
                          [&](Card card) { return outlook_.is_master(card); });
@@ -215,15 +212,16 @@ bool Decision::friend_will_ruff() const {
 std::optional<Cards> Decision::win_cheaply() const {
     const Cards& lead = trick_.front().cards;
     const bool is_pointless = calculate_score(trick_) == 0;
+    const int cheap_level = outlook_.rivals_to_play().empty() ? kCheapTrumpLevel : kAceLevel + 1;
     for (Cards& play : winning_follows(keeping_, trick_, trump_)) {
         if (!is_legal_follow(seat_.hand, lead, play, trump_)) continue;
         if (outlook_.hold_chance(*strength(lead, play, trump_)) < kSureEnough) continue;
         const bool ruffs =
             get_card_suit(play.front(), trump_) != get_card_suit(lead.front(), trump_);
         const bool is_cheap = std::ranges::all_of(play, [&](Card card) {
-            return points(card) == 0 && level(card, trump_) < kCheapTrumpLevel;
+            return points(card) == 0 && level(card, trump_) < cheap_level;
         });
-        if (ruffs && is_pointless && !is_cheap) return std::nullopt;
+        if (ruffs && is_pointless && !is_cheap) continue;
         return std::move(play);
     }
     return std::nullopt;
