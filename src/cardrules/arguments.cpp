@@ -45,16 +45,15 @@ CardSpan checked_lead(CardSpan lead, Trump trump) {
     return lead;
 }
 
-const Trick& checked_trick(const Trick& trick, Trump trump) {
+void check_trick(const Trick& trick, Trump trump) {
     require(!trick.empty() && trick.size() <= kSeats, "a trick has one to four plays");
     checked_lead(trick.front().cards, trump);
     for (const Play& play : trick) {
         checked_cards(play.cards);
     }
-    return trick;
 }
 
-const std::vector<Component>& checked_tractors(const std::vector<Component>& tractors) {
+void check_tractors(const std::vector<Component>& tractors) {
     Cards all;
     for (const Component& tractor : tractors) {
         bool is_paired = tractor.size() > kCopies && tractor.size() % kCopies == 0;
@@ -67,7 +66,6 @@ const std::vector<Component>& checked_tractors(const std::vector<Component>& tra
     // This also bounds the search for ways to answer them.
     require(all.size() <= kHandSize + kBottomSize, "no hand holds so many tractors");
     checked_cards(all);
-    return tractors;
 }
 
 void check_pattern_name(std::string_view name) {

@@ -25,9 +25,10 @@ rules::EffectiveSuit to_effective_suit(std::string_view text);
 rules::PlayerId checked_seat(rules::PlayerId seat);
 rules::CardSpan checked_cards(rules::CardSpan cards);
 rules::CardSpan checked_lead(rules::CardSpan lead, rules::Trump trump);
-const rules::Trick& checked_trick(const rules::Trick& trick, rules::Trump trump);
-const std::vector<rules::Component>& checked_tractors(
-    const std::vector<rules::Component>& tractors);
+
+// These throw if their argument does not pass.
+void check_trick(const rules::Trick& trick, rules::Trump trump);
+void check_tractors(const std::vector<rules::Component>& tractors);
 
 // The lead's pattern is always worked out afresh, so its name need only be a real one.
 void check_pattern_name(std::string_view name);

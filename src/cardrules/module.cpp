@@ -101,8 +101,9 @@ bool is_legal_follow(Trump trump, const Cards& hand, const Cards& lead, const Ca
 
 Cards find_tractor_follow_response(const std::vector<Component>& lead_tractors,
                                    const std::vector<Component>& hand_tractors) {
-    return rules::find_tractor_follow_response(checked_tractors(lead_tractors),
-                                               checked_tractors(hand_tractors));
+    check_tractors(lead_tractors);
+    check_tractors(hand_tractors);
+    return rules::find_tractor_follow_response(lead_tractors, hand_tractors);
 }
 
 nb::tuple find_matching_pattern(Trump trump, const Cards& hand, const Cards& lead) {
@@ -119,7 +120,8 @@ bool is_exact_pattern_match(Trump trump, std::string_view pattern, const Cards& 
 }
 
 PlayerId get_winner(Trump trump, const Trick& trick) {
-    return rules::get_winner(checked_trick(trick, trump), trump);
+    check_trick(trick, trump);
+    return rules::get_winner(trick, trump);
 }
 
 }  // namespace python

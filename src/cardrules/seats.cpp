@@ -73,7 +73,7 @@ Player read_seat(nb::handle seat) {
         std::ranges::for_each(void_seats, checked_seat);
     }
     for (const Trick& trick : player.trick_history) {
-        checked_trick(trick, trump);
+        check_trick(trick, trump);
     }
     return player;
 }
@@ -82,7 +82,8 @@ Cards play(nb::pointer_and_handle<BotSeat> self, const Trick& trick) {
     const Player seat = read_seat(self.h);
     require(!seat.hand.empty(), "the hand is empty");
     if (!trick.empty()) {
-        require(checked_trick(trick, seat.trump()).size() < kSeats, "the trick is complete");
+        check_trick(trick, seat.trump());
+        require(trick.size() < kSeats, "the trick is complete");
         require(seat.hand.size() >= trick.front().cards.size(), "the lead is longer than the hand");
     }
     return RuleBasedBot(seat).play(trick);

@@ -71,7 +71,8 @@ RoundScores capped(const RoundScores& scores) {
 }
 
 Score calculate_total_score(const RoundScores& scores) {
-    return scores.table_score + (scores.bottom_score << scores.last_trick_length);
+    const auto doubling = std::uint64_t{1} << static_cast<unsigned>(scores.last_trick_length);
+    return scores.table_score + scores.bottom_score * static_cast<Score>(doubling);
 }
 
 std::int64_t calculate_next_level_exp(std::int64_t current_level, const Tuning& tuning) {

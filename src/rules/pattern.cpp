@@ -9,7 +9,7 @@ Pattern detect_pattern(CardSpan cards, Trump trump) {
     if (!common_suit(cards, trump)) return Pattern::Mixed;
     if (cards.size() == 1) return Pattern::Single;
     const int length = Ladder(cards, trump).longest().length;
-    if (length * kCopies != std::ssize(cards)) return Pattern::Flush;
+    if (std::ptrdiff_t{length} * kCopies != std::ssize(cards)) return Pattern::Flush;
     return length == 1 ? Pattern::Pair : Pattern::Tractor;
 }
 
