@@ -25,6 +25,8 @@ constexpr int kPerSuitCard = 2;
 
 // How likely a play must be to hold the trick for the seat to count on it.
 constexpr double kSureEnough = 0.4;
+// How likely a lead must be to win for the seat to lead it as if it were sure.
+constexpr double kLikelyWinner = 0.7;
 
 // A ruff of a trick without points must give up no points, and no trump from this level up; while
 // rivals are still to play, and may add points, any trump below the sevens will do.
@@ -47,6 +49,7 @@ private:
     Cards giving_order(bool feeding) const;
 
     std::optional<Cards> cash_masters() const;
+    std::optional<Cards> lead_likely_winner() const;
     std::optional<Cards> lead_tractor() const;
     std::optional<Cards> lead_into_friends_void() const;
     std::optional<Cards> draw_trumps() const;
@@ -170,8 +173,24 @@ std::optional<Cards> Decision::draw_trumps() const {
     return Cards{trumps.front()};
 }
 
+// A plain card that the rivals will probably not beat.
+std::optional<Cards> Decision::lead_likely_winner() const {
+    std::optional<Cards> best;
+    double best_chance = kLikelyWinner;
+    for (const Card card : keeping_) {
+        if (is_trump(card, trump_)) continue;
+        const double chance = outlook_.lead_chance(CardSpan(&card, 1));
+        if (chance > best_chance) {
+            best_chance = chance;
+            best = Cards{card};
+        }
+    }
+    return best;
+}
+
 Cards Decision::lead() const {
     if (auto masters = cash_masters()) return *masters;
+    if (auto likely = lead_likely_winner()) return *likely;
     if (auto tractor = lead_tractor()) return *tractor;
     if (auto low = lead_into_friends_void()) return *low;
     if (auto draw = draw_trumps()) return *draw;

@@ -13,6 +13,14 @@ std::size_t index(EffectiveSuit suit) {
     return static_cast<std::size_t>(suit);
 }
 
+// The chance that a hand of `held` cards, out of `unseen`, has at least one of `wanted` of them.
+double chance_of_any(std::size_t wanted, std::size_t held, std::size_t unseen) {
+    if (wanted == 0 || unseen == 0) return 0;
+    const double missed =
+        1.0 - std::min(1.0, static_cast<double>(held) / static_cast<double>(unseen));
+    return 1.0 - std::pow(missed, static_cast<double>(wanted));
+}
+
 }  // namespace
 
 Outlook::Outlook(const Player& seat, const Trick& trick)
@@ -103,41 +111,18 @@ bool Outlook::may_be_ruffed(CardSpan lead) const {
     return std::ranges::any_of(rivals_, [&](PlayerId rival) { return may_ruff(rival, lead); });
 }
 
-bool Outlook::may_be_beaten(int strength) const {
-    const Cards& lead = trick_->front().cards;
-    const EffectiveSuit led = get_card_suit(lead.front(), trump_);
-    const bool is_flush = detect_pattern(lead, trump_) == Pattern::Flush;
-    return std::ranges::any_of(rivals_to_play_, [&](PlayerId rival) {
-        const Cards& suited = unseen(led);
-        if (!is_flush && !is_void(rival, led) && suited.size() >= lead.size() &&
-            top_level(lead, suited, trump_) > strength) {
-            return true;
-        }
-        if (!may_ruff(rival, lead)) return false;
-        return kLevels + *top_level(lead, unseen(EffectiveSuit::Trumps), trump_) > strength;
-    });
-}
-
-}  // namespace quenvalor::rules
-
-namespace quenvalor::rules {
-namespace {
-
-// The chance that a hand of `held` cards, out of `unseen`, has at least one of `wanted` of them.
-double chance_of_any(std::size_t wanted, std::size_t held, std::size_t unseen) {
-    if (wanted == 0 || unseen == 0) return 0;
-    const double missed =
-        1.0 - std::min(1.0, static_cast<double>(held) / static_cast<double>(unseen));
-    return 1.0 - std::pow(missed, static_cast<double>(wanted));
-}
-
-}  // namespace
-
 double Outlook::hold_chance(int strength) const {
+    return hold_chance(trick_->front().cards, strength, rivals_to_play_);
+}
+
+double Outlook::lead_chance(CardSpan lead) const {
+    return hold_chance(lead, *strength(lead, lead, trump_), rivals_);
+}
+
+double Outlook::hold_chance(CardSpan lead, int strength, std::span<const PlayerId> rivals) const {
     // A rival's chance to hold a higher pair or tractor, when the unseen cards allow one.
     constexpr double kRunThreat = 0.35;
 
-    const Cards& lead = trick_->front().cards;
     const EffectiveSuit led = get_card_suit(lead.front(), trump_);
     const bool is_single = lead.size() == 1;
     const bool is_flush = detect_pattern(lead, trump_) == Pattern::Flush;
@@ -152,7 +137,7 @@ double Outlook::hold_chance(int strength) const {
     };
 
     double chance = 1.0;
-    for (const PlayerId rival : rivals_to_play_) {
+    for (const PlayerId rival : rivals) {
         double same = 0;
         if (!is_flush && !is_void(rival, led) && strength < kLevels) {
             if (is_single) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "rules/card.h"
@@ -41,18 +42,20 @@ public:
     [[nodiscard]] bool is_master(CardSpan component) const;
     [[nodiscard]] bool is_master(Card card) const;
 
-    // Whether a rival still to play could beat a play of this strength in the trick.
-    [[nodiscard]] bool may_be_beaten(int strength) const;
-
-    // The chance that no rival still to play beats a play of this strength, taking every unseen
-    // card to be as likely in one place as in another.
+    // The chance that no rival still to play beats a play of this strength in the trick, taking
+    // every unseen card to be as likely in one place as in another.
     [[nodiscard]] double hold_chance(int strength) const;
+
+    // The same for a lead that this seat is thinking of.
+    [[nodiscard]] double lead_chance(CardSpan lead) const;
 
     // Whether a rival could take a lead of this suit and length by ruffing it.
     [[nodiscard]] bool may_be_ruffed(CardSpan lead) const;
 
 private:
     [[nodiscard]] bool may_ruff(PlayerId rival, CardSpan lead) const;
+    [[nodiscard]] double hold_chance(CardSpan lead, int strength,
+                                     std::span<const PlayerId> rivals) const;
 
     const Player* seat_;
     const Trick* trick_;
