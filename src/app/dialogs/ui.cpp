@@ -1,0 +1,58 @@
+#include "app/dialogs/ui.h"
+
+#include "app/shell.h"
+#include "widgets/widgetry.h"
+
+namespace quenvalor::app {
+
+using bridge::dp;
+
+Popup Popup::content(const Widget& content) const {
+    set("content", content);
+    return *this;
+}
+
+std::string Ui::text(const Text& text) const {
+    return shell_.text(text);
+}
+
+double Ui::spacing() const {
+    return dp(shell_.sizes.spacing_size * shell_.metrics.scale);
+}
+
+Popup Ui::popup(const std::string& title, Hint size) const {
+    const Theme& theme = shell_.theme();
+    return kivy::Popup("title"_a = title, "title_color"_a = theme.window_text_color,
+                       "background"_a = "", "background_color"_a = theme.window_bg,
+                       "title_align"_a = "center", "title_font"_a = shell_.assets.font_bold,
+                       "title_size"_a = shell_.metrics.font_size, "size_hint"_a = size);
+}
+
+Widget Ui::column(std::initializer_list<Widget> children) const {
+    return kivy::BoxLayout("orientation"_a = "vertical", "spacing"_a = spacing(),
+                           "padding"_a = spacing())
+        .add(children);
+}
+
+Widget Ui::row(Hint size, std::initializer_list<Widget> children) const {
+    return kivy::BoxLayout("orientation"_a = "horizontal", "size_hint"_a = size,
+                           "spacing"_a = spacing(), "padding"_a = spacing() / 2,
+                           "pos_hint"_a = bridge::record("center_x"_a = 0.5, "center_y"_a = 0.5))
+        .add(children);
+}
+
+Widget Ui::label(const std::string& text, Hint size) const {
+    return widgets::RoundedLabel("text"_a = text, "font_size"_a = shell_.metrics.font_size,
+                                 "size_hint"_a = size, "color"_a = shell_.theme().bn_text_color);
+}
+
+Widget Ui::button(const std::string& text, Hint size) const {
+    const Theme& theme = shell_.theme();
+    const Widget button = widgets::RoundedButton("text"_a = text, "size_hint"_a = size,
+                                                 "font_size"_a = shell_.metrics.font_size);
+    button.call("set_bg_color", theme.button_bg);
+    button.call("set_text_color", theme.bn_text_color);
+    return button;
+}
+
+}  // namespace quenvalor::app

@@ -1,0 +1,61 @@
+// The shapes that the screens and popups repeat, in the current theme, language and size: a
+// themed button, a label on a plate, a row, a column and a popup.
+//
+//   constexpr Text kTitle{"Log out", "登出游戏"};
+//
+//   Popup popup = ui.popup(kTitle, {0.4, 0.4});
+//   popup.content(ui.column({
+//       ui.label(kQuestion, {1, 0.5}),
+//       ui.row({0.6, 0.5}, {ui.button(kYes, {0.4, 1}).debounced(0.5s, on_logout, popup),
+//                           ui.button(kNo, {0.4, 1}).closes(popup)}),
+//   }));
+//   popup.open();
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "bridge/kivy.h"
+#include "bridge/language.h"
+
+namespace quenvalor::app {
+
+class Shell;
+
+using bridge::Hint;
+using bridge::Text;
+using bridge::Widget;
+
+class Popup : public Widget {
+public:
+    using Widget::Widget;
+    Popup(Widget popup) : Widget(std::move(popup)) {}
+
+    Popup content(const Widget& content) const;
+    void open() const { call("open"); }
+};
+
+class Ui {
+public:
+    explicit Ui(const Shell& shell) : shell_(shell) {}
+
+    [[nodiscard]] std::string text(const Text& text) const;
+
+    // Opens nothing yet. It closes when touched outside, as every popup does.
+    [[nodiscard]] Popup popup(const std::string& title, Hint size) const;
+    [[nodiscard]] Popup popup(const Text& title, Hint size) const { return popup(text(title), size); }
+    [[nodiscard]] Widget column(std::initializer_list<Widget> children) const;
+    [[nodiscard]] Widget row(Hint size, std::initializer_list<Widget> children) const;
+    [[nodiscard]] Widget label(const std::string& text, Hint size) const;
+    [[nodiscard]] Widget label(const Text& text, Hint size) const { return label(this->text(text), size); }
+    [[nodiscard]] Widget button(const std::string& text, Hint size) const;
+    [[nodiscard]] Widget button(const Text& text, Hint size) const { return button(this->text(text), size); }
+
+    // The gap of popups, in pixels.
+    [[nodiscard]] double spacing() const;
+
+private:
+    const Shell& shell_;
+};
+
+}  // namespace quenvalor::app

@@ -1,0 +1,88 @@
+#include "app/startup/settings.h"
+
+#include <algorithm>
+
+#include "bridge/log.h"
+#include "bridge/record.h"
+
+namespace quenvalor::app {
+namespace {
+
+using bridge::Import;
+using bridge::Object;
+using bridge::read_field;
+
+constexpr Import localvault{"Quen5Code.localvault"};
+
+nb::list to_list(const AvatarFiles& files) {
+    nb::list list;
+    for (const std::string& file : files) list.append(file);
+    return list;
+}
+
+// A list of four texts, or nothing. None is allowed for the first, which then takes the default.
+void read_avatars(nb::handle record, AvatarFiles& files) {
+    const auto given = bridge::field(record, "avatar_files");
+    if (!given || !nb::isinstance<nb::list>(*given) || nb::len(*given) != kAvatars) return;
+    AvatarFiles read = files;
+    for (std::size_t seat = 0; seat < kAvatars; ++seat) {
+        const nb::handle entry = nb::borrow<nb::list>(*given)[seat];
+        if (seat == 0 && entry.is_none()) {
+            read[seat] = "";
+        } else if (const auto text = bridge::value_of<std::string>(entry)) {
+            read[seat] = *text;
+        } else {
+            return;
+        }
+    }
+    files = read;
+}
+
+}  // namespace
+
+const Theme& theme_named(std::string_view name) {
+    const auto found = std::ranges::find(THEMES, name, &Theme::name);
+    if (found != THEMES.end()) return *found;
+    return *std::ranges::find(THEMES, kDefaultTheme, &Theme::name);
+}
+
+Settings read_settings(nb::handle record) {
+    Settings settings;
+    read_field(record, "language", settings.language);
+    read_field(record, "background_theme", settings.background_theme);
+    read_avatars(record, settings.avatar_files);
+    read_field(record, "nickname", settings.nickname);
+    read_field(record, "music_file", settings.music_file);
+    read_field(record, "music_on", settings.music_on);
+    read_field(record, "sound_effect_on", settings.sound_effect_on);
+    if (settings.avatar_files[0].empty()) settings.avatar_files[0] = avatar_files_default[0];
+    return settings;
+}
+
+nb::dict to_record(const Settings& settings) {
+    return bridge::record("language"_a = settings.language,
+                          "background_theme"_a = settings.background_theme,
+                          "avatar_files"_a = to_list(settings.avatar_files),
+                          "nickname"_a = settings.nickname, "music_file"_a = settings.music_file,
+                          "music_on"_a = settings.music_on,
+                          "sound_effect_on"_a = settings.sound_effect_on);
+}
+
+Settings load_settings() {
+    const Object path = localvault.call("params_path");
+    if (path.call<bool>("exists")) {
+        bridge::root_log.info("Loading params from file: {}", path);
+        const Object stored = localvault.call("load_params");
+        if (nb::isinstance<nb::dict>(stored)) return read_settings(stored);
+    }
+    const Settings defaults;
+    bridge::root_log.info("No saved params found. Using default params.");
+    save_settings(defaults);
+    return defaults;
+}
+
+void save_settings(const Settings& settings) {
+    localvault.call("save_params", to_record(settings));
+}
+
+}  // namespace quenvalor::app
