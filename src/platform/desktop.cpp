@@ -78,4 +78,12 @@ PageResult open_in_browser(const std::string& url) {
     }
 }
 
+bool open_mail(const std::string& url) {
+    try {
+        return Import{"webbrowser"}.call<bool>("open", url);
+    } catch (const nb::python_error&) {
+        return false;
+    }
+}
+
 }  // namespace quenvalor::platform::desktop

@@ -13,9 +13,12 @@ std::string name() {
 }
 
 System system() {
-    const std::string platform = name();
-    if (platform == "android") return System::Android;
-    return platform == "ios" ? System::Ios : System::Desktop;
+    return system_of(name());
+}
+
+System system_of(std::string_view platform_name) {
+    if (platform_name == "android") return System::Android;
+    return platform_name == "ios" ? System::Ios : System::Desktop;
 }
 
 DeviceType device_type() {

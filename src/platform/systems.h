@@ -13,6 +13,8 @@ namespace quenvalor::platform {
 namespace android {
 bool is_tablet();
 std::optional<std::string> private_dir();
+// Posts the work of the e-mail to Android's UI thread. Throws when a bridge is missing.
+void send_email(const Email& email);
 }  // namespace android
 
 namespace ios {
@@ -31,6 +33,9 @@ nb::dict clean_env_for_external_gui();
 // False when this is not Linux, or when xdg-open is missing or does not start.
 bool xdg_open(const std::string& url);
 PageResult open_in_browser(const std::string& url);
+// Hands a mailto: address to the opener, which passes it on to the mail program. False, and
+// nothing logged, when it could not.
+bool open_mail(const std::string& url);
 }  // namespace desktop
 
 }  // namespace quenvalor::platform

@@ -1,0 +1,245 @@
+// FriendsPanel: the friends overlay over the game table. A top bar holds the e-mail box and the
+// buttons Request, Invite, Refresh and Close; below it an info line reports, and a scrolling list
+// shows a row for each friend and each friend request. The owner sets the theme's properties and
+// then calls `apply_theme`; only the background repaints by itself.
+//
+// The list's first loading and the heartbeat of the player's presence start a moment after the
+// panel is made, so that it is on the screen before the first request to the server.
+
+#include "bridge/clock.h"
+#include "bridge/text.h"
+#include "social/panel.h"
+#include "widgets/widgetry.h"
+
+namespace quenvalor::social {
+namespace {
+
+constexpr Import kFriendsPanel = own("FriendsPanel");
+
+constexpr Text kEmailHint{"Email", "电子邮件"};
+constexpr Text kRequest{"Request", "加好友"};
+constexpr Text kInvite{"Invite", "邀请"};
+constexpr Text kRefresh{"Refresh", "刷新"};
+constexpr Text kClose{"Close", "关闭"};
+
+constexpr Colour kBackground{0.1, 0.1, 0.12, 1};
+constexpr Colour kListBackground{0.1, 0.11, 0.13, 1};
+constexpr Colour kRowBackground{0.18, 0.2, 0.24, 1};
+constexpr Colour kText{1, 1, 1, 1};
+constexpr Colour kOnline{0, 1, 0, 1};
+constexpr Colour kOffline{0.6, 0.6, 0.6, 1};
+constexpr const char* kDefaultFont = "NotoSansSC-Regular.ttf";
+constexpr double kDefaultFontSize = 14;
+constexpr double kTopBarShare = 0.1;
+constexpr double kInfoBarShare = 0.08;
+constexpr double kListShare = 0.82;
+
+constexpr double kSpacing = 5;
+constexpr double kPadding = 5;
+constexpr double kRowSpacing = 6;
+constexpr double kInputShare = 0.4;
+constexpr double kButtonShare = 0.15;
+constexpr double kInputFontFactor = 0.9;
+// A row is a little taller than the top bar, and follows it as the window is resized.
+constexpr double kRowHeightFactor = 1.2;
+constexpr auto kButtonPause = 0.5s;
+constexpr auto kStartDelay = 0.1s;
+
+void update_bg_rect(const Widget& self) {
+    const Object rectangle = self.get("_bg_rect");
+    rectangle.set("pos", self.get("pos"));
+    rectangle.set("size", self.get("size"));
+}
+
+void update_bg_color(const Widget& self) {
+    self.get("_bg_color_instr").set("rgba", self.get("bg_color"));
+}
+
+void update_list_bg(const Widget& self) {
+    const Widget container = self.get("list_container");
+    const Object rectangle = self.get("_list_bg_rect");
+    rectangle.set("pos", container.get("pos"));
+    rectangle.set("size", container.get("size"));
+}
+
+void rows_follow_top_bar(const Widget& self) {
+    const double height = self.get<Widget>("top_bar").get<double>("height") * kRowHeightFactor;
+    for (const Widget& row : self.get<Widget>("grid").children()) {
+        row.set("height", height);
+    }
+}
+
+// A service without a heartbeat is no error: the player only does not show as online.
+void start_presence(const Widget& self) {
+    const Object service = self.get("service");
+    if (service.has("start_heartbeat")) service.call("start_heartbeat");
+}
+
+void first_load(const Widget& self) {
+    self.call("refresh_all");
+}
+
+Widget make_top_bar(const Widget& self, Language shown) {
+    const Object font = self.get("font_name");
+    const auto share = [](double width) { return nb::make_tuple(width, 1); };
+    const Widget input =
+        kivy::TextInput("multiline"_a = false, "hint_text"_a = kEmailHint.in(shown),
+                        "font_name"_a = font, "size_hint"_a = share(kInputShare));
+    const auto button = [&](const Text& caption) {
+        return widgets::RoundedButton("text"_a = caption.in(shown),
+                                      "size_hint"_a = share(kButtonShare), "font_name"_a = font);
+    };
+    const Widget send = button(kRequest);
+    const Widget refer = button(kInvite);
+    const Widget refresh = button(kRefresh);
+    const Widget close = widgets::RoundedButton(
+        "text"_a = kClose.in(shown), "size_hint"_a = share(kButtonShare), "font_name"_a = font,
+        "on_release"_a =
+            bridge::callback([](const Widget& panel) { panel.call("close_panel"); }, self));
+
+    send.debounced(kButtonPause, [](const Widget& panel) { panel.call("_on_send"); }, self);
+    // The language and the nickname as they are at the release.
+    refer.debounced(
+        kButtonPause,
+        [](const Widget& panel) {
+            panel.call("refer_friends", panel.get("language"), panel.get("my_nickname"));
+        },
+        self);
+    refresh.debounced(kButtonPause, [](const Widget& panel) { panel.call("refresh_all"); }, self);
+
+    self.with("email_input"_a = input, "btn_send"_a = send, "btn_refer"_a = refer,
+              "btn_refresh"_a = refresh, "btn_close"_a = close);
+    const Widget bar =
+        kivy::BoxLayout("orientation"_a = "horizontal", "spacing"_a = bridge::dp(kSpacing),
+                        "size_hint"_a = nb::make_tuple(1, self.get("top_bar_ratio")));
+    return bar.add({input, send, refer, refresh, close});
+}
+
+Widget make_list(const Widget& self) {
+    const Widget container =
+        kivy::BoxLayout("orientation"_a = "vertical", "padding"_a = nb::make_tuple(0, 0),
+                        "size_hint"_a = nb::make_tuple(1, self.get("list_ratio")));
+    const Object canvas = container.get("canvas").get("before");
+    self.set("_list_bg_color_instr", draw(canvas, kivy::Color(*self.get("list_bg_color"))));
+    self.set("_list_bg_rect", draw(canvas, kivy::Rectangle()));
+    container.on("pos", self.get("_update_list_bg")).on("size", self.get("_update_list_bg"));
+
+    const Widget scroll = kivy::ScrollView("size_hint"_a = nb::make_tuple(1, 1));
+    const Widget grid = kivy::GridLayout("cols"_a = 1, "spacing"_a = bridge::dp(kRowSpacing),
+                                         "padding"_a = nb::make_tuple(0, 0),
+                                         "size_hint"_a = nb::make_tuple(1, nb::none()));
+    grid.on("minimum_height", grid.get("setter")("height"));
+    self.with("list_container"_a = container, "scroll"_a = scroll, "grid"_a = grid);
+    scroll.add(grid);
+    return container.add(scroll);
+}
+
+void init(const Widget& self, const Object& service, const Object& language,
+          const Object& my_nickname, const nb::kwargs& kwargs) {
+    kFriendsPanel.super(self).attr("__init__")(**kwargs);
+    self.with("orientation"_a = "vertical", "spacing"_a = bridge::dp(kSpacing),
+              "padding"_a = bridge::dp(kPadding), "size_hint"_a = nb::make_tuple(1, 1));
+    self.with("service"_a = service, "language"_a = language, "my_nickname"_a = my_nickname);
+
+    const Object canvas = self.get("canvas").get("before");
+    self.set("_bg_color_instr", draw(canvas, kivy::Color(*self.get("bg_color"))));
+    self.set("_bg_rect",
+             draw(canvas, kivy::Rectangle("size"_a = self.get("size"), "pos"_a = self.get("pos"))));
+    self.on("pos", self.get("_update_bg_rect")).on("size", self.get("_update_bg_rect"));
+    self.on("bg_color", self.get("_update_bg_color"));
+
+    const Widget top_bar = make_top_bar(self, shown_in(language));
+    self.set("top_bar", top_bar);
+    self.add(top_bar);
+    const Widget info = kivy::Label("text"_a = "", "font_name"_a = self.get("font_name"),
+                                    "size_hint"_a = nb::make_tuple(1, self.get("info_bar_ratio")));
+    self.set("info_label", info);
+    self.add(info);
+    self.add(make_list(self));
+    top_bar.on("height", rows_follow_top_bar, self);
+
+    // Kept, so that a panel closed before they fire neither beats nor loads.
+    self.set(
+        "_start_timers",
+        nb::make_tuple(bridge::schedule_once(bridge::callback(start_presence, self), kStartDelay),
+                       bridge::schedule_once(bridge::callback(first_load, self), kStartDelay)));
+    self.call("apply_theme");
+}
+
+}  // namespace
+
+void apply_theme(const Widget& self) {
+    const Object font_sp = self.get("font_sp");
+    self.get("_bg_color_instr").set("rgba", self.get("bg_color"));
+    const Widget info = self.get("info_label");
+    info.set("color", self.get("text_color"));
+    info.set("font_size", font_sp);
+    self.get("email_input").set("font_size", font_sp.as<double>() * kInputFontFactor);
+    for (const char* button : {"btn_send", "btn_refer", "btn_refresh", "btn_close"}) {
+        self.get(button).set("font_size", font_sp);
+    }
+    self.get("top_bar").set("size_hint_y", self.get("top_bar_ratio"));
+    info.set("size_hint_y", self.get("info_bar_ratio"));
+    self.get("list_container").set("size_hint_y", self.get("list_ratio"));
+    self.get("_list_bg_color_instr").set("rgba", self.get("list_bg_color"));
+    update_list_bg(self);
+
+    const Object row_class = FriendRow.get();
+    for (const Widget& row : self.get<Widget>("grid").children()) {
+        if (!nb::isinstance(row, row_class)) continue;
+        row.call("set_styles", "font_sp"_a = font_sp, "text_color"_a = self.get("text_color"),
+                 "row_bg_color"_a = self.get("row_bg_color"),
+                 "dot_online_color"_a = self.get("dot_online_color"),
+                 "dot_offline_color"_a = self.get("dot_offline_color"));
+    }
+    rows_follow_top_bar(self);
+}
+
+void set_info(const Widget& self, const Object& text) {
+    const bool is_text = nb::isinstance<nb::str>(text);
+    const Object shown = !text.as<bool>() ? nb::str("") : is_text ? text : nb::str(text);
+    self.get("info_label").set("text", shown);
+}
+
+Object message_of(const Object& reply, const char* fallback) {
+    if (nb::isinstance<nb::dict>(reply) && nb::borrow<nb::dict>(reply).contains("message")) {
+        return reply["message"];
+    }
+    return nb::str(fallback);
+}
+
+void define_friends_panel(nb::module_& module) {
+    const nb::none none;
+    Class(module, "FriendsPanel", {kivy::BoxLayout})
+        .property("service", kivy::ObjectProperty(none, "allownone"_a = true))
+        .property("bg_color", kivy::ListProperty(to_list(kBackground)))
+        .property("list_bg_color", kivy::ListProperty(to_list(kListBackground)))
+        .property("row_bg_color", kivy::ListProperty(to_list(kRowBackground)))
+        .property("text_color", kivy::ListProperty(to_list(kText)))
+        .property("dot_online_color", kivy::ListProperty(to_list(kOnline)))
+        .property("dot_offline_color", kivy::ListProperty(to_list(kOffline)))
+        .property("font_name", kivy::StringProperty(kDefaultFont))
+        .property("font_sp", kivy::NumericProperty(kDefaultFontSize))
+        .property("top_bar_ratio", kivy::NumericProperty(kTopBarShare))
+        .property("info_bar_ratio", kivy::NumericProperty(kInfoBarShare))
+        .property("list_ratio", kivy::NumericProperty(kListShare))
+        .method("__init__", init, "service"_a, "language"_a = "ENG", "my_nickname"_a = "",
+                "kwargs"_a)
+        .slot("_update_bg_rect", update_bg_rect)
+        .slot("_update_bg_color", update_bg_color)
+        .method("apply_theme", apply_theme)
+        .slot("_update_list_bg", update_list_bg)
+        .method("refresh_all", refresh_all)
+        .method("accept", accept, "request_id"_a)
+        .method("decline", decline, "request_id"_a)
+        .method("cancel", cancel, "request_id"_a)
+        .method("unfriend", unfriend, "user_id"_a)
+        .method("_on_send", on_send)
+        .method("_set_info", set_info, "text"_a)
+        .method("open_invite_popup", open_invite_popup, "email"_a, "language"_a = "ENG")
+        .method("refer_friends", refer_friends, "language"_a = "ENG", "my_nickname"_a = "")
+        .method("close_panel", close_panel)
+        .define();
+}
+
+}  // namespace quenvalor::social

@@ -1,0 +1,42 @@
+// Quen5Code.socialview: the friends panel. `FriendsPanel` lays the player's friends and friend
+// requests over the game table, sends requests and invitations, and keeps the player's presence up
+// while it is open; `FriendRow` is one line of its list; the e-mail functions hand an invitation
+// to the platform's mail program.
+
+#include "bridge/files.h"
+#include "bridge/log.h"
+#include "platform/platform.h"
+#include "social/panel.h"
+#include "widgets/widgetry.h"
+
+namespace quenvalor::social {
+namespace {
+
+constexpr const char* kSiteVariable = "QUENVALOR_SITE_URL";
+constexpr const char* kDefaultSiteUrl = "https://quenvalor.example";
+
+// The game refuses a malformed address when it starts, before it loads this module.
+std::string invite_site_url() {
+    std::string url = bridge::environment_variable(kSiteVariable).value_or("");
+    if (url.empty()) return kDefaultSiteUrl;
+    while (url.ends_with('/'))
+        url.pop_back();
+    return url;
+}
+
+}  // namespace
+
+NB_MODULE(socialview, module) {
+    module.attr("logger") = Import{"logging", "getLogger"}(bridge::package_log.name);
+    // Loaded now, so that a panel cannot be made without the widgets it is drawn with.
+    module.attr("RoundedButton") = widgets::RoundedButton.get();
+    module.attr("RoundedLabel") = widgets::RoundedLabel.get();
+    module.attr("bind_debounced_once") = Import{"Quen5Code.callpacer", "bind_debounced_once"}.get();
+    module.attr("PLAT_FORM") = platform::name();
+    module.attr("INVITE_SITE_URL") = invite_site_url();
+    define_friend_row(module);
+    define_friends_panel(module);
+    define_mail(module);
+}
+
+}  // namespace quenvalor::social
