@@ -124,8 +124,8 @@ class Session:
     def __init__(self, display, home, title="Quenvalor under test", size=(800, 600)):
         self.display = display
         self.home = home
-        self.title = title
-        self.size = size
+        self.command = ["-m", "support.window", title, *map(str, size)]
+        self.env = {}
         self.stderr = ""
         self._child = None
         self._window = None
@@ -137,8 +137,8 @@ class Session:
 
     def __enter__(self):
         self._child = subprocess.Popen(
-            [PYTHON, "-m", "support.window", self.title, *map(str, self.size)],
-            env=environment(self.home, DISPLAY=self.display.name),
+            [PYTHON, *self.command],
+            env=environment(self.home, DISPLAY=self.display.name, **self.env),
             stdin=subprocess.PIPE,
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
@@ -246,3 +246,30 @@ class Session:
         return f": the window's process ended with {self._child.returncode}\n" + "".join(
             self._errors
         )
+
+
+class GameSession(Session):
+    """The game itself in a child process, started as its launcher starts it, and reached as a
+    Session is. `env` adds to the child's environment: the stand-in server's addresses, say."""
+
+    def __init__(self, display, home, **env):
+        super().__init__(display, home)
+        self.command = ["-m", "support.game"]
+        self.env = {"SDL_AUDIODRIVER": "dummy", **env}
+
+    @property
+    def pid(self):
+        return self._child.pid
+
+    def log(self):
+        """The game's log file, as far as it is written."""
+        found = list(Path(self.home).glob("**/quenvalor.log"))
+        return found[0].read_text(encoding="utf-8") if found else ""
+
+    def wait_for_table(self):
+        """Waits until the table screen is shown, and has slid into its place."""
+        self.wait_until(
+            "GameScreen.game_app is not None and app.sm.current == 'single_player'"
+            " and not app.sm.transition.is_active"
+        )
+        self.frames(2)

@@ -22,17 +22,20 @@ import weakref
 
 from Quen5Code import layoutprep, resfinder
 
-layoutprep.apply()
-resfinder.init_kivy_resources()
+# The game's own child (support.game) imports this module for its protocol, once the game has
+# configured Kivy its own way.
+if __name__ == "__main__":
+    layoutprep.apply()
+    resfinder.init_kivy_resources()
 
-title, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    title, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 
-from kivy.config import Config  # noqa: E402  (Kivy must be configured first)
+    from kivy.config import Config
 
-Config.set("graphics", "width", str(width))
-Config.set("graphics", "height", str(height))
+    Config.set("graphics", "width", str(width))
+    Config.set("graphics", "height", str(height))
 
-from kivy.app import App  # noqa: E402
+from kivy.app import App  # noqa: E402  (Kivy must be configured first)
 from kivy.clock import Clock  # noqa: E402
 from kivy.core.window import Window  # noqa: E402
 from kivy.uix.floatlayout import FloatLayout  # noqa: E402
@@ -141,9 +144,8 @@ def read_requests(app):
 
 
 class UnderTest(App):
-    title = title
-
     def build(self):
+        self.title = title
         namespace.update(app=self, root=FloatLayout())
         return namespace["root"]
 
@@ -151,4 +153,5 @@ class UnderTest(App):
         threading.Thread(target=read_requests, args=(self,), daemon=True).start()
 
 
-UnderTest().run()
+if __name__ == "__main__":
+    UnderTest().run()

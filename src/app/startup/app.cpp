@@ -171,7 +171,9 @@ bool on_request_close(const Widget&) {
     return false;
 }
 
+// Kivy may end the application twice, by the window and by the loop.
 void on_stop(const Widget& self) {
+    if (shell().threads.is_stopping()) return;
     shell().threads.request_stop();
     stop_sounds(self);
     root_log.info("==== Bye! See you next time! ====");

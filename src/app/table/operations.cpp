@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <nanobind/stl/array.h>
+
 #include "bridge/classes.h"
 #include "cardrules/casters.h"
 #include "rules/trump.h"

@@ -435,8 +435,8 @@ void TableView::stop_sound(game::Sound sound) {
 
 // The records popup and the log-in popup belong to the records and the account; until they are
 // there, the end of a round shows nothing more than its message.
-void TableView::open_records_popup(bool) {}
-void TableView::update_records_popup(game::Promotion) {}
+void TableView::open_records_popup(bool, const game::PlayerRecords&) {}
+void TableView::update_records_popup(game::Promotion, const game::PlayerRecords&) {}
 void TableView::show_celebration(game::Celebration, bool) {}
 void TableView::open_login_popup() {}
 

@@ -61,8 +61,9 @@ public:
     void play_sound(game::Sound sound) override;
     void stop_sound(game::Sound sound) override;
 
-    void open_records_popup(bool is_in_winning_team) override;
-    void update_records_popup(game::Promotion promotion) override;
+    void open_records_popup(bool is_in_winning_team, const game::PlayerRecords& records) override;
+    void update_records_popup(game::Promotion promotion,
+                              const game::PlayerRecords& records) override;
     void show_celebration(game::Celebration celebration, bool is_shown) override;
     void open_login_reminder() override;
     void open_login_popup() override;
