@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,13 +12,12 @@
 #include <vector>
 
 #include "game/message.h"
+#include "game/pace.h"
 #include "game/progression.h"
 #include "rules/card.h"
 #include "rules/trick.h"
 
 namespace quenvalor::game {
-
-using Seconds = std::chrono::duration<double>;
 
 inline constexpr Seconds DEAL_WAIT_TIME{0.2};
 inline constexpr rules::PlayerId kHuman = 0;
@@ -93,9 +91,11 @@ public:
     virtual void play_sound(Sound sound) = 0;
     virtual void stop_sound(Sound sound) = 0;
 
-    // The end of a round. The records popup shows the records that the account holds.
-    virtual void open_records_popup(bool is_in_winning_team) = 0;
-    virtual void update_records_popup(Promotion promotion) = 0;
+    // The end of a round. The popup opens with the records as they stood before it, whose
+    // `next_level_exp` is the experience bar's maximum, and is then updated with the new ones. It
+    // shows the belt of the title that the records hold.
+    virtual void open_records_popup(bool is_in_winning_team, const PlayerRecords& records) = 0;
+    virtual void update_records_popup(Promotion promotion, const PlayerRecords& records) = 0;
     virtual void show_celebration(Celebration celebration, bool is_shown) = 0;
     virtual void open_login_reminder() = 0;
     virtual void open_login_popup() = 0;

@@ -1,0 +1,49 @@
+// What the round threads share with the UI thread, and the one mutex that guards all of it: the
+// table changes that wait for the UI thread, and the tallies of the whole run. Nothing calls out of
+// the program while holding the mutex.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "game/pace.h"
+#include "game/table.h"
+
+namespace quenvalor::game {
+
+// A change of the table, made on the UI thread. It carries copies of all that it shows.
+using Show = std::function<void(Table&)>;
+
+// Each round has its own number, and only the current round's posts reach the table.
+using RoundId = std::uint64_t;
+
+class PostQueue {
+public:
+    // Posts that fall due at the same moment are shown in the order of posting.
+    void add(Seconds due, RoundId round, Show show);
+    // The posts of `round` that are due by `now`, in order; the posts of other rounds are dropped.
+    [[nodiscard]] std::vector<Show> take_due(Seconds now, RoundId round);
+    void drop_all_but(RoundId round);
+
+private:
+    struct Post {
+        Seconds due;
+        RoundId round;
+        Show show;
+    };
+
+    std::vector<Post> posts_;
+};
+
+struct Board {
+    std::mutex mutex;
+    PostQueue posts;
+    RoundId current_round = 0;
+    // The rounds finished in this run, and those since the last reminder to log in.
+    int num_rounds_played = 0;
+    int register_reminder_count = 0;
+};
+
+}  // namespace quenvalor::game

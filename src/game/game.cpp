@@ -1,0 +1,158 @@
+#include "game/game.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <stop_token>
+#include <thread>
+#include <utility>
+
+#include "game/human.h"
+#include "game/link.h"
+#include "game/round.h"
+
+namespace quenvalor::game {
+
+struct Game::Running {
+    Running(Board& board, Pace& pace, Table& table, Account& account, RoundId id,
+            double time_scale, rules::Cards deck)
+        : link(board, pace, id, stop.get_token(), time_scale),
+          human(link, table),
+          round(link, human, account, std::move(deck)),
+          thread([this] {
+              round.play();
+              is_finished = true;
+          }) {}
+
+    std::stop_source stop;
+    Link link;
+    HumanSeat human;
+    Round round;
+    std::atomic<bool> is_finished = false;
+    // Last, so that it starts once the rest is built and is joined before the rest goes.
+    std::jthread thread;
+};
+
+Game::Game(Table& table, Pace& pace, Account& account)
+    : table_(table), pace_(pace), account_(account) {}
+
+Game::~Game() {
+    stop();
+}
+
+void Game::new_game() {
+    table_.log(LogLevel::Info, "==== Starting a new game... ====", std::source_location::current());
+    RoundId id = 0;
+    {
+        const std::scoped_lock lock(board_.mutex);
+        if (!rounds_.empty()) rounds_.back()->stop.request_stop();
+        id = ++board_.current_round;
+        board_.posts.drop_all_but(id);
+    }
+    // The stopped round may have left its deal sound looping.
+    table_.stop_sound(Sound::DealCards);
+    table_.enable_button(Button::History, false);
+    table_.enable_button(Button::Save, false);
+    table_.enable_button(Button::AutoPlay, false);
+    std::erase_if(rounds_, [](const std::unique_ptr<Running>& round) {
+        return round->is_finished.load();
+    });
+    table_.log(LogLevel::Info, "Cleared previous game state.", std::source_location::current());
+    rounds_.push_back(std::make_unique<Running>(board_, pace_, table_, account_, id, time_scale_,
+                                                next_deck()));
+}
+
+void Game::stop() {
+    {
+        const std::scoped_lock lock(board_.mutex);
+        for (const std::unique_ptr<Running>& round : rounds_) {
+            round->stop.request_stop();
+        }
+        ++board_.current_round;
+        board_.posts.drop_all_but(board_.current_round);
+    }
+    rounds_.clear();
+}
+
+void Game::deliver_posts() {
+    std::vector<Show> due;
+    {
+        const std::scoped_lock lock(board_.mutex);
+        due = board_.posts.take_due(pace_.now(), board_.current_round);
+    }
+    for (const Show& show : due) {
+        show(table_);
+    }
+}
+
+std::optional<RoundSnapshot> Game::snapshot() const {
+    const HumanSeat* seat = human();
+    return seat ? seat->snapshot() : std::nullopt;
+}
+
+Score Game::attack_score() const {
+    const HumanSeat* seat = human();
+    return seat ? seat->attack_score() : 0;
+}
+
+void Game::set_time_scale(double scale) {
+    if (!(scale >= 0)) throw std::invalid_argument("the time scale must not be negative");
+    time_scale_ = scale;
+}
+
+void Game::stack_deck(rules::Cards deck) {
+    if (!std::ranges::is_permutation(deck, rules::create_deck())) {
+        throw std::invalid_argument("a stacked deck must hold each of the 108 cards once");
+    }
+    stacked_deck_ = std::move(deck);
+}
+
+void Game::wait_for_round() {
+    if (!rounds_.empty() && rounds_.back()->thread.joinable()) rounds_.back()->thread.join();
+}
+
+rules::Cards Game::next_deck() {
+    if (stacked_deck_) return *std::exchange(stacked_deck_, std::nullopt);
+    rules::Cards deck = rules::create_deck();
+    std::ranges::shuffle(deck, random_);
+    return deck;
+}
+
+HumanSeat* Game::human() const {
+    return rounds_.empty() ? nullptr : &rounds_.back()->human;
+}
+
+void Game::calling_trump(rules::Suit suit) {
+    if (HumanSeat* seat = human()) seat->calling_trump(suit);
+}
+
+void Game::toggle_card_selection(std::size_t place) {
+    if (HumanSeat* seat = human()) seat->toggle_card_selection(place);
+}
+
+void Game::reselect_cards() {
+    if (HumanSeat* seat = human()) seat->reselect_cards();
+}
+
+void Game::confirm_assign() {
+    if (HumanSeat* seat = human()) seat->confirm_assign();
+}
+
+void Game::confirm_play() {
+    if (HumanSeat* seat = human()) seat->confirm_play();
+}
+
+void Game::auto_play_toggle() {
+    if (HumanSeat* seat = human()) seat->auto_play_toggle();
+}
+
+std::size_t Game::tricks_played() const {
+    const HumanSeat* seat = human();
+    return seat ? seat->tricks_played() : 0;
+}
+
+void Game::request_replay(std::size_t num_tricks_chosen) {
+    if (HumanSeat* seat = human()) seat->request_replay(num_tricks_chosen);
+}
+
+}  // namespace quenvalor::game
