@@ -18,18 +18,21 @@ struct Game::Running {
             double time_scale, rules::Cards deck)
         : link(board, pace, id, stop.get_token(), time_scale),
           human(link, table),
-          round(link, human, account, std::move(deck)),
-          thread([this] {
-              round.play();
-              is_finished = true;
-          }) {}
+          round(link, human, account, std::move(deck)) {}
+
+    void start() {
+        thread = std::jthread([this] {
+            round.play();
+            is_finished = true;
+        });
+    }
 
     std::stop_source stop;
     Link link;
     HumanSeat human;
     Round round;
     std::atomic<bool> is_finished = false;
-    // Last, so that it starts once the rest is built and is joined before the rest goes.
+    // Last, so that it is joined before the rest goes.
     std::jthread thread;
 };
 
@@ -60,6 +63,8 @@ void Game::new_game() {
     table_.log(LogLevel::Info, "Cleared previous game state.", std::source_location::current());
     rounds_.push_back(std::make_unique<Running>(board_, pace_, table_, account_, id, time_scale_,
                                                 next_deck()));
+    // Only now, since the person may press at once.
+    rounds_.back()->start();
 }
 
 void Game::stop() {

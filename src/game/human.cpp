@@ -132,7 +132,7 @@ void HumanSeat::confirm_play() {
         table_->show_message({.notice = *verdict.refusal});
         return;
     }
-    play_ = AcceptedPlay{.cards = std::move(verdict.cards), .flush = verdict.flush};
+    play_ = AcceptedPlay{.cards = std::move(verdict.cards), .notice = verdict.flush};
     request_ = Request::Nothing;
     lock.unlock();
 

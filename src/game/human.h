@@ -37,8 +37,8 @@ using CallingButtons = rules::BySuit<bool, rules::SUITS.size()>;
 
 struct AcceptedPlay {
     rules::Cards cards;
-    // What a flush lead came to.
-    std::optional<Notice> flush;
+    // Shown once the cards are played: what a flush lead came to, or that time ran out.
+    std::optional<Notice> notice;
 };
 
 class HumanSeat {

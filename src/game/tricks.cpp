@@ -14,7 +14,7 @@ namespace quenvalor::game {
 namespace {
 
 constexpr Seconds kThinkingTime{60};
-constexpr Seconds kFlushShown{0.3};
+constexpr Seconds kNoticeShown{0.3};
 constexpr Seconds kPlayShown{1};
 constexpr Seconds kTrickShown{1};
 constexpr Seconds kAfterReplay{2};
@@ -66,9 +66,9 @@ void Round::play_turn(rules::Trick& trick, rules::PlayerId player) {
     rules::remove_cards(player_seat.hand, cards);
     if (player == kHuman) {
         show_human_hand();
-        if (play.flush) {
-            link_.show_message({.notice = *play.flush});
-            link_.pause(kFlushShown);
+        if (play.notice) {
+            link_.show_message({.notice = *play.notice});
+            link_.pause(kNoticeShown);
         } else {
             link_.show_message({});
         }
@@ -104,15 +104,15 @@ AcceptedPlay Round::human_play(const rules::Trick& trick) {
     link_.show_message({.notice = Notice::YourTurn});
     if (std::optional<AcceptedPlay> play =
             await(kThinkingTime, [&](bool is_time_up) { return human_.take_play(is_time_up); })) {
-        if (play->flush && play->flush != Notice::FlushStands) {
+        if (play->notice && play->notice != Notice::FlushStands) {
             link_.log(LogLevel::Info,
                       "Player 0 played flush failed cards: " + rules::to_string(play->cards));
         }
         return *play;
     }
-    link_.show_message({.notice = Notice::TimeUp});
     link_.log(LogLevel::Info, "Thinking time is up, using auto play.");
-    AcceptedPlay play{.cards = rules::RuleBasedBot(human).play(trick)};
+    // The notice stays up once the play is made, so that the person sees why.
+    AcceptedPlay play{.cards = rules::RuleBasedBot(human).play(trick), .notice = Notice::TimeUp};
     link_.enable_button(Button::AutoPlay, true);
     link_.post(kPostDelay, [](Table& table) { table.show_auto_play(true); });
     return play;
