@@ -29,6 +29,11 @@ void dismiss(const Widget& popup) {
     popup.call("dismiss");
 }
 
+// A long address wraps onto a line of its own rather than run past the popup's edges.
+void wrap(const Widget& label, double width) {
+    label.set("text_size", nb::make_tuple(width, nb::none()));
+}
+
 }  // namespace
 
 void on_send(const Widget& self) {
@@ -61,9 +66,10 @@ void open_invite_popup(const Widget& self, const Object& email, const Object& la
     const Object font = self.get("font_name");
     const Widget content =
         kivy::BoxLayout("orientation"_a = "vertical", "spacing"_a = bridge::dp(kNoticeSpacing));
-    content.add(widgets::RoundedLabel("text"_a = kNotRegistered.in(shown, bridge::to_text(email)),
-                                      "font_size"_a = font_sp, "font_name"_a = font,
-                                      "size_hint"_a = kNoticeLabel));
+    const Widget message = widgets::RoundedLabel(
+        "text"_a = kNotRegistered.in(shown, bridge::to_text(email)), "font_size"_a = font_sp,
+        "font_name"_a = font, "size_hint"_a = kNoticeLabel, "shorten"_a = false);
+    content.add(message.on("width", wrap));
     const Widget ok = widgets::RoundedButton(
         "text"_a = kOk.in(shown), "size_hint"_a = kNoticeButton, "font_size"_a = font_sp,
         "font_name"_a = font,

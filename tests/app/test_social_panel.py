@@ -1,0 +1,663 @@
+"""The friends panel in a real Kivy window, over a real ServerLink and SocialSync that talk to the
+stand-in server. A second player, in the test's own process, answers through a client of his own.
+"""
+
+import time
+
+import pytest
+
+from Quen5Code.services.socialsync import SocialSync
+from support.driver import LOOPBACK_SITE, Display, Session
+from support.server import WRONG_SHAPE, answer
+
+pytest_plugins = ["support.clients"]
+
+# A button takes a second press only once its pause has passed.
+BUTTON_PAUSE = 0.5
+
+HELPERS = """
+import webbrowser
+import keyring
+from keyring.backends import fail
+from kivy.core.text import LabelBase
+from kivy.uix.label import Label
+from kivy.uix.modalview import ModalView
+from kivy.uix.textinput import TextInput
+from Quen5Code import resfinder
+from Quen5Code.services.credkeeper import CredKeeper
+from Quen5Code.services.serverlink import ServerLink
+from Quen5Code.services.socialsync import SocialSync
+from Quen5Code.socialview import FriendRow, FriendsPanel
+
+# As the game does: every text in the bundled font, which has the Chinese characters too.
+font_regular = resfinder.must_find("fonts/NotoSansSC-Regular.ttf")
+font_bold = resfinder.must_find("fonts/NotoSansSC-Bold.ttf")
+LabelBase.register("Roboto", font_regular, font_regular, font_bold, font_bold)
+keyring.set_keyring(fail.Keyring())
+# The table's message label, which the panel writes when it closes.
+root.message_label = Label()
+
+opened = []
+webbrowser.open = lambda url: opened.append(url) or True
+
+def signed_in(api_url, access, refresh, heartbeat_interval=30):
+    keeper = CredKeeper(api_base_url=api_url, timeout=0.5)
+    keeper.save_tokens(access, refresh)
+    link = ServerLink(base_url=api_url, token_manager=keeper, timeout=0.5)
+    return SocialSync(link, heartbeat_interval=heartbeat_interval)
+
+def open_panel(service, language="ENG", nickname="Ann"):
+    # As the dashboard's friends entry does.
+    panel = FriendsPanel(service=service, language=language, my_nickname=nickname)
+    panel.pos_hint = {"center_x": 0.5, "center_y": 0.5}
+    panel.size_hint = (0.96, 0.9)
+    panel.bg_color = [0.06, 0.07, 0.09, 1]
+    panel.font_name = font_regular
+    panel.font_sp = 12.5
+    panel.top_bar_ratio = 0.06
+    panel.info_bar_ratio = 0.06
+    panel.list_ratio = 0.85
+    panel.apply_theme()
+    root.add_widget(panel)
+    return panel
+
+def rows():
+    shown = lambda row: [b.text for b in reversed(row.actions.children) if b.opacity == 1]
+    return [
+        [row.kind, row.name_label.text, shown(row), row.dot.color == row.dot_online_color]
+        for row in reversed(panel.grid.children)
+    ]
+
+class Offline:
+    def list_friends(self):
+        return False, {"message": "Offline"}, []
+    list_inbox = list_outbox = list_friends
+
+def popups():
+    return [w for w in Window.children if isinstance(w, ModalView)]
+
+def clipped(widget):
+    # The texts shown in the widget's tree that are larger than their boxes. A label's texture
+    # holds its padding as well.
+    found = []
+    for w in widget.walk():
+        if not isinstance(w, Label) or not w.text or not w.opacity:
+            continue
+        width = w.texture_size[0] - 2 * w.padding[0]
+        height = w.texture_size[1] - 2 * w.padding[1]
+        if width > w.width + 1 or height > w.height + 1:
+            found.append(w.text)
+    return found
+
+def freed(kept):
+    # Kivy keeps the text input that was made last, until another takes its place.
+    TextInput()
+    gc.collect()
+    return kept() is None
+
+def clean_up():
+    for child in list(root.children):
+        if hasattr(child, "service") and hasattr(child.service, "stop_heartbeat"):
+            child.service.stop_heartbeat()
+    root.clear_widgets()
+    for popup in popups():
+        popup.dismiss(animation=False)
+    opened.clear()
+"""
+
+
+@pytest.fixture(scope="module")
+def display():
+    with Display() as display:
+        yield display
+
+
+@pytest.fixture(scope="module")
+def window(display, tmp_path_factory):
+    with Session(display, tmp_path_factory.mktemp("home")) as session:
+        session.run(HELPERS)
+        yield session
+    assert session.returncode == 0
+
+
+@pytest.fixture(autouse=True)
+def clean_window(window):
+    yield
+    window.run("clean_up()")
+    window.wait_until("not popups()")
+
+
+@pytest.fixture
+def bo(server, keeper, link):
+    """The second player, with a client of his own in this process."""
+    bo = server.world.add_account("bo@example.com", nickname="Bo", current_level=4)
+    keeper.save_tokens(*server.world.issue_tokens(bo))
+    bo.sync = SocialSync(link)
+    return bo
+
+
+def open_for(window, server, account, language="ENG", **service):
+    """The panel of the account, once it has loaded its lists."""
+    options = "".join(f", {name}={value!r}" for name, value in service.items())
+    tokens = ", ".join(map(repr, server.world.issue_tokens(account)))
+    window.run(
+        f"service = signed_in({server.api_url!r}, {tokens}{options})\n"
+        f"panel = open_panel(service, {language!r})"
+    )
+    window.wait_until("panel.grid.children or panel.info_label.text")
+    window.frames(2)
+
+
+def info(window):
+    return window.run("panel.info_label.text")
+
+
+def request(window, email):
+    """Types the address into the panel's box as a player would, and presses Request."""
+    window.run("panel.email_input.text = ''")
+    window.click("panel.email_input")
+    window.wait_until("panel.email_input.focus")
+    window.display.xdotool("type", "--delay", 20, email)
+    window.wait_until(f"panel.email_input.text == {email!r}")
+    window.click("panel.btn_send")
+
+
+def refresh(window):
+    """Presses Refresh, once the button takes a press again, and waits for the new list."""
+    time.sleep(BUTTON_PAUSE)
+    window.run("panel.info_label.text = ''")
+    window.click("panel.btn_refresh")
+    window.wait_until("panel.info_label.text")
+
+
+class TestRow:
+    def test_each_kind_shows_its_buttons_in_their_own_places(self, window):
+        window.run(
+            "row = FriendRow(size_hint_x=None, width=600); root.add_widget(row)\n"
+            "def placed():\n"
+            "    quarter = (row.actions.width - 18) / 4 + 6\n"
+            "    return [[b.text, round((b.x - row.actions.x) / quarter, 2), b.disabled]\n"
+            "            for b in reversed(row.actions.children) if b.opacity == 1]"
+        )
+        window.frames(2)
+        assert window.run(
+            "[row.kind, row.name_label.text, row.dot.font_size, row.name_label.font_size,"
+            " row.btn_accept.font_size, list(row.dot.color), row.height]"
+        ) == ["friend", "", 16, 14, 14, [0.6, 0.6, 0.6, 1], 32]
+        shown = {}
+        for kind in ("friend", "inbox", "outbox", "Friend", ""):
+            window.run(f"row.bind_data(controller=None, kind={kind!r})")
+            window.frames(1)
+            shown[kind] = window.run("placed()")
+        assert shown == {
+            "friend": [["Unfriend", 3, False]],
+            "inbox": [["Accept", 0, False], ["Decline", 1, False]],
+            "outbox": [["Cancel", 2, False]],
+            "Friend": [],
+            "": [],
+        }
+        assert window.run("[b.disabled for b in row.actions.children]") == [True] * 4
+
+    @pytest.mark.parametrize(
+        ("data", "stored", "text"),
+        [
+            (
+                "nickname='Bo', email='bo@x.org', current_level=5",
+                ["Bo", "bo@x.org"],
+                "Bo  <bo@x.org>  (Level: 5)",
+            ),
+            ("nickname='Bo', email='bo@x.org'", ["Bo", "bo@x.org"], "Bo  <bo@x.org>  (Level: 1)"),
+            ("nickname='Bo', current_level=5", ["Bo", ""], "Bo"),
+            ("email='bo@x.org'", ["bo@x.org", "bo@x.org"], "bo@x.org  <bo@x.org>  (Level: 1)"),
+            ("nickname='', email=None", ["Unknown", ""], "Unknown"),
+        ],
+    )
+    def test_the_name_line_falls_back_to_the_address_and_then_to_unknown(
+        self, window, data, stored, text
+    ):
+        window.run(f"row = FriendRow(); row.bind_data(controller=None, kind='friend', {data})")
+        assert window.run("[[row.nickname, row.email], row.name_label.text]") == [stored, text]
+
+    def test_only_chn_speaks_chinese(self, window):
+        window.run(
+            "made = {}\n"
+            "for language in ('CHN', 'chn', 'ENG'):\n"
+            "    row = FriendRow(language)\n"
+            "    row.bind_data(controller=None, kind='inbox', nickname='Bo', email='b@x')\n"
+            "    made[language] = [[b.text for b in reversed(row.actions.children)],\n"
+            "                      row.name_label.text]"
+        )
+        english = [["Accept", "Decline", "Cancel", "Unfriend"], "Bo  <b@x>  (Level: 1)"]
+        assert window.run("made") == {
+            "CHN": [["接受", "拒绝", "取消", "解除"], "Bo  <b@x>  (等级: 1)"],
+            "chn": english,
+            "ENG": english,
+        }
+
+    def test_a_release_calls_the_controller_with_the_id_it_has_then(self, window):
+        window.run(
+            "class Controller:\n"
+            "    def __init__(self): self.calls = []\n"
+            "    def __getattr__(self, name): return lambda id: self.calls.append([name, id])\n"
+            "controller = Controller()\n"
+            "row = FriendRow(size_hint_x=None, width=600); root.add_widget(row)\n"
+            "row.bind_data(controller=controller, kind='inbox', user_id=3, request_id=7)"
+        )
+        window.frames(2)
+        window.click("row.btn_accept", times=2)
+        window.wait_until("len(controller.calls) == 2")
+        window.run(
+            "row.request_id = 8; row.btn_decline.dispatch('on_release')\n"
+            "row.bind_data(controller=controller, kind='friend', user_id=3)\n"
+            "row.btn_unfriend.dispatch('on_release')\n"
+            "row.controller = None; row.btn_unfriend.dispatch('on_release')"
+        )
+        assert window.run("controller.calls") == [
+            ["accept", 7],
+            ["accept", 7],
+            ["decline", 8],
+            ["unfriend", 3],
+        ]
+
+    def test_styles_change_only_when_applied(self, window):
+        window.run(
+            "row = FriendRow(); row.bind_data(controller=None, kind='friend', online=1)\n"
+            "online_at_once = list(row.dot.color)\n"
+            "row.online = False; row.font_sp = 30\n"
+            "unchanged = [list(row.dot.color), row.name_label.font_size]\n"
+            "row.set_styles(text_color=[1, 0, 0, 1], row_bg_color=[0, 0, 1, 1])"
+        )
+        assert window.run(
+            "[online_at_once, unchanged, list(row.dot.color), row.dot.font_size,"
+            " list(row.name_label.color), list(row._bg_color_instr.rgba)]"
+        ) == [[0, 1, 0, 1], [[0, 1, 0, 1], 14], [0.6, 0.6, 0.6, 1], 36, [1, 0, 0, 1], [0, 0, 1, 1]]
+        window.run("row.set_styles(font_sp=15)")
+        assert window.run("[row.dot.font_size, row.btn_cancel.font_size]") == [18, 15]
+        window.run("row.set_styles(font_sp=0)")
+        assert window.run("[row.dot.font_size, row.name_label.font_size]") == [0, 0]
+
+
+class TestPanel:
+    def test_the_panel_speaks_its_language_and_keeps_its_own_layout(self, window):
+        window.run(
+            "made = {}\n"
+            "for language in ('CHN', 'ENG', 'zh-hans'):\n"
+            "    p = FriendsPanel(service=Offline(), language=language, orientation='horizontal',\n"
+            "                     spacing=40, pos_hint={'x': 0.2})\n"
+            "    made[language] = [p.email_input.hint_text, p.btn_send.text, p.btn_refer.text,\n"
+            "                      p.btn_refresh.text, p.btn_close.text]\n"
+            "layout = [p.orientation, p.spacing, p.size_hint, p.pos_hint]"
+        )
+        english = ["Email", "Request", "Invite", "Refresh", "Close"]
+        assert window.run("made") == {
+            "CHN": ["电子邮件", "加好友", "邀请", "刷新", "关闭"],
+            "ENG": english,
+            "zh-hans": english,
+        }
+        assert window.run("layout") == ["vertical", 5, [1, 1], {"x": 0.2}]
+
+    def test_only_the_background_repaints_by_itself(self, window, server, ann):
+        open_for(window, server, ann)
+        window.run(
+            "panel.bg_color = [1, 0, 0, 1]; panel.list_bg_color = [0, 1, 0, 1]\n"
+            "panel.text_color = [0, 0, 1, 1]; panel.list_ratio = 0.5\n"
+            "before = [list(panel._bg_color_instr.rgba), list(panel._list_bg_color_instr.rgba),\n"
+            "          list(panel.info_label.color), panel.list_container.size_hint_y]\n"
+            "panel.apply_theme()"
+        )
+        assert window.run(
+            "[before, [list(panel._list_bg_color_instr.rgba), list(panel.info_label.color),"
+            " panel.list_container.size_hint_y]]"
+        ) == [
+            [[1, 0, 0, 1], [0.1, 0.11, 0.13, 1], [1, 1, 1, 1], 0.85],
+            [[0, 1, 0, 1], [0, 0, 1, 1], 0.5],
+        ]
+        window.frames(2)
+        drawn, area = window.run(
+            "[[round(n) for n in panel._list_bg_rect.pos + panel._list_bg_rect.size],"
+            " [round(n) for n in (*panel.list_container.pos, *panel.list_container.size)]]"
+        )
+        assert drawn == area
+
+    def test_request_invite_and_refresh_act_once_on_a_double_click(self, window, server, ann):
+        open_for(window, server, ann)
+        loads = len(server.calls_to("/api/friends/"))
+        window.click("panel.btn_refresh", times=2)
+        window.click("panel.btn_send", times=2)
+        window.click("panel.btn_refer", times=2)
+        window.wait_until("len(popups()) == 1")
+        window.frames(5)
+        assert len(server.calls_to("/api/friends/")) == loads + 1
+        assert info(window) == "Please enter your friend's email."
+
+    def test_rows_are_a_little_taller_than_the_top_bar_as_the_window_changes(
+        self, window, server, ann
+    ):
+        for number in range(3):
+            server.world.befriend(ann, server.world.add_account(f"f{number}@example.com"))
+        open_for(window, server, ann)
+        heights = (
+            "[round(panel.top_bar.height * 1.2, 3)]"
+            " + [round(row.height, 3) for row in panel.grid.children]"
+        )
+        first = window.run(heights)
+        assert first == [first[0]] * 4
+        window.run("Window.size = (900, 700)")
+        window.wait_until(f"({heights})[0] != {first[0]}")
+        resized = window.run(heights)
+        assert resized == [resized[0]] * 4
+        window.run("Window.size = (800, 600)")
+        window.wait_until(f"({heights})[0] == {first[0]}")
+
+
+class TestTwoPlayers:
+    def test_a_request_is_cancelled_or_accepted_and_the_friend_unfriended(
+        self, window, server, ann, bo
+    ):
+        open_for(window, server, ann)
+        assert info(window) == "Loaded 0 records"
+
+        request(window, "  bo@example.com ")
+        window.wait_until("panel.grid.children")
+        assert window.run("rows()") == [
+            ["outbox", "Bo  <bo@example.com>  (Level: 4)", ["Cancel"], False]
+        ]
+        assert info(window) == "Request sent to bo@example.com"
+        window.click("panel.grid.children[0].btn_cancel")
+        window.wait_until("not panel.grid.children")
+        assert [each.status for each in server.world.friend_requests] == ["cancelled"]
+
+        time.sleep(BUTTON_PAUSE)
+        request(window, "bo@example.com")
+        window.wait_until("panel.grid.children")
+        [asked] = bo.sync.list_inbox()[2]
+        assert asked["from_user"]["email"] == ann.email
+        assert bo.sync.accept_request(asked["id"])[0]
+        refresh(window)
+        assert window.run("rows()") == [
+            ["friend", "Bo  <bo@example.com>  (Level: 4)", ["Unfriend"], False]
+        ]
+        assert info(window) == "Loaded 1 records"
+
+        assert bo.sync.send_heartbeat()
+        refresh(window)
+        assert window.run("rows()[0][3]") is True
+
+        window.click("panel.grid.children[0].btn_unfriend")
+        window.wait_until("not panel.grid.children")
+        assert (ann.friends, bo.friends) == ([], [])
+
+    def test_requests_to_the_player_are_declined_or_accepted(self, window, server, ann, bo):
+        open_for(window, server, ann)
+        assert bo.sync.send_friend_request(ann.email)[0]
+        refresh(window)
+        assert window.run("rows()") == [
+            ["inbox", "Bo  <bo@example.com>  (Level: 4)", ["Accept", "Decline"], False]
+        ]
+        window.click("panel.grid.children[0].btn_decline")
+        window.wait_until("not panel.grid.children")
+        assert bo.sync.list_outbox()[2] == []
+
+        assert bo.sync.send_friend_request(ann.email)[0]
+        refresh(window)
+        window.click("panel.grid.children[0].btn_accept")
+        window.wait_until("panel.grid.children and panel.grid.children[0].kind == 'friend'")
+        assert [friend["email"] for friend in bo.sync.list_friends()[2]] == [ann.email]
+        assert info(window) == "Loaded 1 records"
+
+    LONG = "someone.with.a.long.name@example.com"
+
+    @pytest.mark.parametrize(
+        ("language", "address", "texts"),
+        [
+            (
+                "ENG",
+                LONG,
+                [
+                    f"User {LONG} not found",
+                    "Invite Friend",
+                    ["OK", f"User {LONG} has not registered yet.\nPlease send invitation first."],
+                ],
+            ),
+            (
+                "CHN",
+                "nobody@example.com",
+                [
+                    "没有找到用户 nobody@example.com",
+                    "邀请好友",
+                    ["确定", "用户 nobody@example.com 还没有注册。\n请先邀请他加入游戏。"],
+                ],
+            ),
+        ],
+    )
+    def test_an_unknown_address_asks_for_an_invitation(
+        self, window, server, ann, tmp_path, language, address, texts
+    ):
+        open_for(window, server, ann, language)
+        request(window, address)
+        window.wait_until("popups() and popups()[0]._is_open")
+        window.frames(10)
+        window.display.screenshot(tmp_path / f"notice-{language}.png")
+        assert (
+            window.run(
+                "notice = popups()[0]\n"
+                "[panel.info_label.text, notice.title, [w.text for w in notice.content.children]]"
+            )
+            == texts
+        )
+        assert window.run("clipped(notice)") == []
+        # The address stays, for the invitation.
+        assert window.run("panel.email_input.text") == address
+        window.click("notice.content.children[0]")
+        window.wait_until("not popups()")
+        assert server.world.friend_requests == []
+
+
+class TestTrouble:
+    def test_offline_the_panel_says_so_and_loads_once_the_server_is_back(self, window, server, ann):
+        server.down()
+        open_for(window, server, ann)
+        assert info(window) == "Connection not available. "
+        window.run("panel.info_label.text = ''")
+        request(window, "bo@example.com")
+        window.wait_until("panel.info_label.text == 'Connection not available. '")
+        server.up()
+        server.world.befriend(ann, server.world.add_account("cy@example.com"))
+        refresh(window)
+        assert info(window) == "Loaded 1 records"
+
+    def test_records_of_the_wrong_shape_are_left_out(self, window, server, ann):
+        server.fail(answer({"friends": "many"}), "/api/friends/")
+        server.fail(
+            answer(
+                {
+                    "requests": [
+                        "junk",
+                        {"id": 5},
+                        {"id": 6, "from_user": {"nickname": "No id"}},
+                        {"from_user": {"id": 3, "nickname": "No request id"}},
+                        {"id": 7.5, "from_user": {"id": 3}},
+                        {"id": 7, "from_user": {"id": 4, "nickname": 9, "current_level": None}},
+                    ]
+                }
+            ),
+            "/api/friends/inbox/",
+        )
+        server.fail(WRONG_SHAPE, "/api/friends/outbox/")
+        open_for(window, server, ann)
+        assert window.run("rows()") == [["inbox", "Unknown", ["Accept", "Decline"], False]]
+        assert info(window) == "Exception: the reply is list, not a JSON object"
+
+        server.recover()
+        server.fail(answer({"friends": "many"}), "/api/friends/")
+        refresh(window)
+        assert info(window) == "Failed to load friends"
+
+    @pytest.mark.parametrize(
+        ("reply", "shown"),
+        [
+            (answer({"message": "Slow down."}, 429), "Slow down."),
+            (answer({"detail": "Slow down."}, 429), "Failed to unfriend"),
+            (answer({"message": None}, 429), ""),
+        ],
+    )
+    def test_a_failed_action_leaves_its_message_over_the_refresh(
+        self, window, server, ann, bo, reply, shown
+    ):
+        server.world.befriend(ann, bo)
+        open_for(window, server, ann)
+        server.fail(reply, "/api/friends/unfriend/")
+        loads = len(server.calls_to("/api/friends/"))
+        window.click("panel.grid.children[0].btn_unfriend")
+        window.wait_until(f"len(panel.grid.children) == 1 and panel.info_label.text == {shown!r}")
+        assert len(server.calls_to("/api/friends/")) == loads + 1
+        assert ann.friends == [bo]
+
+
+class TestClosing:
+    def test_closing_stops_the_heartbeat_and_frees_the_panel_and_its_rows(
+        self, window, server, ann
+    ):
+        for number in range(5):
+            server.world.befriend(ann, server.world.add_account(f"f{number}@example.com"))
+        window.run("TextInput(); before = live_widgets()")
+        open_for(window, server, ann, heartbeat_interval=0.05)
+        window.wait_until("len(panel.grid.children) == 5")
+        beats = lambda: len(server.calls_to("/api/heartbeat/"))  # noqa: E731
+        assert beats() >= 1
+        window.run("beat = service._hb_event; kept = weakref.ref(panel)")
+        window.click("panel.btn_close")
+        window.wait_until("service._hb_event is None and not beat.is_triggered")
+        assert window.run("root.message_label.text") == "Friends panel closed."
+        window.run("del panel, service, beat")
+        window.wait_until("freed(kept)")
+        window.wait_until("live_widgets() <= before")
+        stopped = beats()
+        window.frames(10)
+        assert beats() == stopped
+
+    def test_a_panel_closed_at_once_neither_beats_nor_loads(self, window, server, ann):
+        tokens = ", ".join(map(repr, server.world.issue_tokens(ann)))
+        window.run(
+            "root.message_label.text = ''\n"
+            f"panel = open_panel(signed_in({server.api_url!r}, {tokens}), 'CHN')\n"
+            "panel.close_panel()\n"
+            "kept = weakref.ref(panel); del panel"
+        )
+        window.wait_until("freed(kept)")
+        assert window.run("root.message_label.text") == "好友面板已关闭。"
+        assert server.calls == []
+
+    def test_a_panel_that_was_never_shown_closes_without_a_word(self, window, server, ann):
+        tokens = ", ".join(map(repr, server.world.issue_tokens(ann)))
+        window.run(
+            "root.message_label.text = 'Before'\n"
+            f"service = signed_in({server.api_url!r}, {tokens}, heartbeat_interval=0.05)\n"
+            "panel = FriendsPanel(service=service)"
+        )
+        window.wait_until("service._hb_event is not None")
+        window.run("panel.close_panel()")
+        window.wait_until("service._hb_event is None")
+        assert window.run("root.message_label.text") == "Before"
+
+
+class TestInvitation:
+    def test_confirm_hands_the_invitation_to_the_mail_program(self, window, server, ann, tmp_path):
+        open_for(window, server, ann)
+        window.run("panel.email_input.text = '  cy@example.com '; panel.my_nickname = 'Annie'")
+        window.click("panel.btn_refer")
+        window.wait_until("popups() and popups()[0]._is_open")
+        window.frames(10)
+        window.display.screenshot(tmp_path / "invitation-ENG.png")
+        window.run(
+            "invitation = popups()[0]\n"
+            "recipient, text, bar = reversed(invitation.content.children)\n"
+            "confirm, cancel = reversed(bar.children)"
+        )
+        assert window.run("[invitation.title, recipient.text, clipped(invitation)]") == [
+            "Refer Friends",
+            "cy@example.com",
+            [],
+        ]
+        body = (
+            "Hello! I'm playing the Quenvalor poker card game and would like to invite you to"
+            f" join me. \nDownload the game at: {LOOPBACK_SITE}. \nAfter registering, you can add"
+            " me as a friend. Looking forward to your joining!\n--- Your friend: Annie"
+        )
+        assert window.run("text.text") == body
+        window.run("text.text = '  Come and play!\\n'")
+        window.click("confirm", times=2)
+        window.wait_until("not popups()")
+        window.frames(3)
+        assert window.run("opened") == [
+            "mailto:cy@example.com?subject=Invitation from Annie&body=Come and play!"
+        ]
+
+    def test_without_an_address_the_prompt_stands_in_the_box(self, window, server, ann, tmp_path):
+        open_for(window, server, ann, "CHN")
+        window.run("panel.refer_friends('CHN', '')")
+        window.wait_until("popups() and popups()[0]._is_open")
+        window.frames(10)
+        window.display.screenshot(tmp_path / "invitation-CHN.png")
+        window.run(
+            "invitation = popups()[0]\n"
+            "recipient, text, bar = reversed(invitation.content.children)\n"
+            "confirm, cancel = reversed(bar.children)"
+        )
+        assert window.run("[invitation.title, recipient.text, confirm.text, cancel.text]") == [
+            "推荐好友",
+            "请输入好友的电子邮件",
+            "确定",
+            "取消",
+        ]
+        assert f"下载游戏: {LOOPBACK_SITE}/?lang=zh-hans。\n" in window.run("text.text")
+        assert window.run("text.text").endswith("--- 您的朋友： ")
+        window.frames(2)
+        window.click("cancel")
+        window.wait_until("not popups()")
+        window.run("panel.refer_friends('CHN', 'Ann')")
+        window.wait_until("popups()")
+        window.run(
+            "recipient, text, bar = reversed(popups()[0].content.children)\n"
+            "bar.children[1].dispatch('on_release')"
+        )
+        window.wait_until("not popups()")
+        [url] = window.run("opened")
+        assert url.startswith(
+            "mailto:%E8%AF%B7%E8%BE%93%E5%85%A5%E5%A5%BD%E5%8F%8B%E7%9A%84%E7%94%B5%E5%AD%90%E9%82"
+            "%AE%E4%BB%B6?subject=%E6%9D%A5%E8%87%AAAnn%E7%9A%84%E9%82%80%E8%AF%B7&body=%E6%82%A8"
+        )
+
+
+class TestLongList:
+    @pytest.mark.parametrize("language", ["ENG", "CHN"])
+    def test_two_hundred_friends_scroll_and_every_text_fits(
+        self, window, server, ann, bo, language, tmp_path
+    ):
+        for number in range(200):
+            friend = server.world.add_account(
+                f"friend{number:03}@example.com", nickname=f"Friend {number:03}", current_level=7
+            )
+            friend.online = number % 3 == 0
+            server.world.befriend(ann, friend)
+        server.world.add_friend_request(bo, ann)
+        open_for(window, server, ann, language)
+        expected = {"ENG": "Loaded 201 records", "CHN": "已加载 201 行记录"}[language]
+        assert info(window) == expected
+        assert window.run("[panel.scroll.scroll_y, len(panel.grid.children)]") == [1, 201]
+        assert window.run("clipped(panel)") == []
+        window.display.screenshot(tmp_path / f"panel-{language}-top.png")
+
+        # The wheel, over the list, as a player scrolls it.
+        window.point_at("panel.scroll")
+        for _ in range(100):
+            if window.run("panel.scroll.scroll_y") <= 0:
+                break
+            window.display.xdotool("click", "--repeat", 10, "--delay", 10, 5)
+            window.frames(2)
+        assert window.run(
+            "last = panel.grid.children[0]\n"
+            "bottom = panel.scroll.to_window(*panel.scroll.pos)[1]\n"
+            "[rows()[-1][0], rows()[0][0], last.to_window(*last.pos)[1] >= bottom - 1]"
+        ) == ["inbox", "friend", True]
+        window.display.screenshot(tmp_path / f"panel-{language}-bottom.png")
