@@ -141,7 +141,7 @@ void init(const Widget& self, const Object& language, const nb::kwargs& kwargs) 
 
 // The name alone when there is no address, and then without the level.
 std::string name_line(const Widget& self, const Object& current_level) {
-    const auto nickname = self.get<std::string>("nickname");
+    auto nickname = self.get<std::string>("nickname");
     const auto email = self.get<std::string>("email");
     if (email.empty()) return nickname;
     return kNameLine.in(shown_in(self.get("language")), nickname, email,
