@@ -319,16 +319,21 @@ class TestPanel:
         )
         assert drawn == area
 
-    def test_request_invite_and_refresh_act_once_on_a_double_click(self, window, server, ann):
+    def test_request_invite_and_refresh_act_once_on_a_double_click(self, window, server, ann, bo):
         open_for(window, server, ann)
         loads = len(server.calls_to("/api/friends/"))
+        window.run("panel.email_input.text = 'bo@example.com'")
         window.click("panel.btn_refresh", times=2)
         window.click("panel.btn_send", times=2)
+        window.wait_until("panel.info_label.text == 'Request sent to bo@example.com'")
+        window.run("invites = []; panel.refer_friends = lambda *args: invites.append(args)")
         window.click("panel.btn_refer", times=2)
-        window.wait_until("len(popups()) == 1")
+        window.wait_until("invites")
         window.frames(5)
-        assert len(server.calls_to("/api/friends/")) == loads + 1
-        assert info(window) == "Please enter your friend's email."
+        assert window.run("invites") == [["ENG", "Ann"]]
+        assert len(server.calls_to("/api/friends/request-by-email/")) == 1
+        # One for Refresh, one after the request.
+        assert len(server.calls_to("/api/friends/")) == loads + 2
 
     def test_rows_are_a_little_taller_than_the_top_bar_as_the_window_changes(
         self, window, server, ann
