@@ -1,7 +1,7 @@
 // Anti-calling. A seat that holds both calling cards of a suit or of a joker may take the trump
 // over in its turn, with a pair that ranks above the last anti-call: ♦, ♣, ♥, ♠, BJ, RJ from low to
-// high. It then takes up the bottom and buries eight cards. The host sits out the first pass and the
-// last anti-caller every pass; a second pass follows an anti-call. The person answers with the
+// high. It then takes up the bottom and buries eight cards. The host sits out the first pass and
+// the last anti-caller every pass; a second pass follows an anti-call. The person answers with the
 // calling buttons within thirty seconds; a computer player anti-calls when the pair would give it
 // enough trumps. A pair counts only while both of its cards are in the hand.
 #include <algorithm>
@@ -26,8 +26,8 @@ constexpr Seconds kWaitForOthers{3};
 constexpr Seconds kOutcomeShown{1};
 constexpr Seconds kBaguoShown{2};
 
-constexpr std::array kAntiCallOrder{rules::Suit::Spades,   rules::Suit::Hearts,
-                                    rules::Suit::Clubs,    rules::Suit::Diamonds,
+constexpr std::array kAntiCallOrder{rules::Suit::Spades,     rules::Suit::Hearts,
+                                    rules::Suit::Clubs,      rules::Suit::Diamonds,
                                     rules::Suit::BlackJoker, rules::Suit::RedJoker};
 
 int anti_call_value(rules::Suit suit) {
@@ -216,7 +216,8 @@ void Round::computer_turn(rules::PlayerId player, const AntiCallOptions& options
               "Player " + std::to_string(player) + " has anti suits: " + to_string(walk));
     const rules::Player& computer = seat(player);
     for (const rules::Suit suit : walk) {
-        if (anti_call_value(suit) <= state_.anti_called_trump_value || !holds_pair(computer, suit)) {
+        if (anti_call_value(suit) <= state_.anti_called_trump_value ||
+            !holds_pair(computer, suit)) {
             drop_option(player, suit);
             continue;
         }

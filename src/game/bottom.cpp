@@ -1,11 +1,12 @@
 // The bottom exchange: the host takes up the eight cards left over from the deal and buries eight
 // in their place. A host who then holds both copies of the called card and buries one gives the
 // round up unless somebody anti-calls: a computer host does so only when it is weak in trumps.
+#include "rules/bottom.h"
+
 #include <algorithm>
 
 #include "game/checks.h"
 #include "game/round.h"
-#include "rules/bottom.h"
 
 namespace quenvalor::game {
 namespace {
@@ -38,7 +39,8 @@ void Round::exchange_bottom() {
     state_.bottom_cards = host_player == kHuman ? bury_by_human() : bury_by_computer(host_seat);
 
     link_.play_sound(Sound::PlayCard);
-    link_.post(kPostDelay, [host_player](Table& table) { table.animate_assign_bottom(host_player); });
+    link_.post(kPostDelay,
+               [host_player](Table& table) { table.animate_assign_bottom(host_player); });
     post_bottom(BottomDisplay::FaceDown);
     link_.pause(kBuriedShown);
     link_.show_message({.notice = Notice::WaitForAntiCalls});

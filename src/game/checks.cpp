@@ -81,10 +81,9 @@ std::optional<Notice> match_refusal(CardSpan hand, CardSpan lead, CardSpan selec
     if (!match.has_enough) {
         // What the hand holds of the suit, all of which must be played.
         const auto must_count = static_cast<std::size_t>(match.suited);
-        const CardSpan must_played =
-            must_count == 0 || must_count >= candidate.size()
-                ? CardSpan(candidate)
-                : CardSpan(candidate).last(must_count);
+        const CardSpan must_played = must_count == 0 || must_count >= candidate.size()
+                                         ? CardSpan(candidate)
+                                         : CardSpan(candidate).last(must_count);
         if (all_in(must_played, selected) || all_in(selected, candidate)) return {};
         return Notice::WrongCards;
     }

@@ -1,5 +1,5 @@
-// The checks behind the Assign and Play buttons. A follow is judged by the rules alone; the order in
-// which the table has always tried a follow's obligations picks the words of a refusal.
+// The checks behind the Assign and Play buttons. A follow is judged by the rules alone; the order
+// in which the table has always tried a follow's obligations picks the words of a refusal.
 #pragma once
 
 #include <optional>

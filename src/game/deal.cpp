@@ -50,7 +50,8 @@ bool Round::deal_and_call() {
 
 bool Round::deal_cards() {
     const auto card_at = [&](int round, rules::PlayerId player) {
-        return deck_.at(static_cast<std::size_t>(round * rules::kSeats + player));
+        return deck_.at(static_cast<std::size_t>(round) * rules::kSeats +
+                        static_cast<std::size_t>(player));
     };
     const rules::Trump no_trump{.suit = std::nullopt, .rank = state_.trump.rank};
     int called_round = 0;
@@ -129,8 +130,8 @@ void Round::computer_call(rules::PlayerId player) {
     const rules::Suit suit = human_.call()->called_suit;
     link_.post(kPostDelay, [player](Table& table) { table.mark_seat(player, SeatMark::Host); });
     link_.show_message({.notice = Notice::SeatCalled, .seat = player});
-    link_.log(LogLevel::Info, "Player " + std::to_string(player) + " called the card: " +
-                                  std::string(rules::suit_text(suit)));
+    link_.log(LogLevel::Info, "Player " + std::to_string(player) +
+                                  " called the card: " + std::string(rules::suit_text(suit)));
     link_.post(kPostDelay, disable_calling_buttons);
     link_.play_sound(Sound::Call);
 }
@@ -143,15 +144,14 @@ bool Round::assign_host() {
         link_.post(kPostDelay, [player](Table& table) { table.mark_seat(player, SeatMark::Host); });
         if (player == kHuman) {
             link_.show_message({.notice = Notice::YouAreAssigned});
-            link_.post(kPostDelay, [suit](Table& table) {
-                table.update_trump_display(suit, std::nullopt);
-            });
+            link_.post(kPostDelay,
+                       [suit](Table& table) { table.update_trump_display(suit, std::nullopt); });
         } else {
             link_.show_message({.notice = Notice::SeatAssigned, .seat = player});
         }
-        link_.log(LogLevel::Info, "Player " + std::to_string(player) +
-                                      " is assigned to call the card: " +
-                                      std::string(rules::suit_text(*suit)));
+        link_.log(LogLevel::Info,
+                  "Player " + std::to_string(player) +
+                      " is assigned to call the card: " + std::string(rules::suit_text(*suit)));
         link_.post(kPostDelay, [player, card = called_card()](Table& table) {
             table.show_called_card(player, card, CardStatus::FaceDown);
         });

@@ -1,5 +1,5 @@
-// The round's end. The attackers add the bottom's points, doubled once for each card led to the last
-// trick, if they won it; with 80 points they win the round. The player's records follow, the
+// The round's end. The attackers add the bottom's points, doubled once for each card led to the
+// last trick, if they won it; with 80 points they win the round. The player's records follow, the
 // server hears of both, and a player who is not logged in is reminded every second round.
 #include <algorithm>
 #include <mutex>
@@ -52,8 +52,7 @@ void Round::finish_round() {
     link_.post(kTrickCleared, [](Table& table) { table.clear_trick_display(); });
     const bool has_attack_won = total >= kWinningScore;
     const bool is_in_winning_team = has_attack_won == is_in_attack_team_;
-    link_.show_message(
-        {.notice = has_attack_won ? Notice::AttackersWon : Notice::DefendersWon});
+    link_.show_message({.notice = has_attack_won ? Notice::AttackersWon : Notice::DefendersWon});
     link_.play_sound(is_in_winning_team ? Sound::Won : Sound::Lost);
 
     const Tuning tuning = account_.tuning();
@@ -65,7 +64,8 @@ void Round::finish_round() {
     });
     link_.pause(kPopupShown);
 
-    const auto [records, promotion] = update_records(is_in_winning_team, total, is_uploaded, tuning);
+    const auto [records, promotion] =
+        update_records(is_in_winning_team, total, is_uploaded, tuning);
     link_.post(kPostDelay, [promotion, records](Table& table) {
         table.update_records_popup(promotion, records);
     });
@@ -95,8 +95,7 @@ void Round::finish_round() {
 }
 
 std::pair<PlayerRecords, Promotion> Round::update_records(bool is_in_winning_team, Score total,
-                                                          bool is_uploaded,
-                                                          const Tuning& tuning) {
+                                                          bool is_uploaded, const Tuning& tuning) {
     link_.check();
     const std::optional<Profile> profile = account_.fetch_profile();
     PlayerRecords records;

@@ -14,8 +14,8 @@
 namespace quenvalor::game {
 
 struct Game::Running {
-    Running(Board& board, Pace& pace, Table& table, Account& account, RoundId id,
-            double time_scale, rules::Cards deck)
+    Running(Board& board, Pace& pace, Table& table, Account& account, RoundId id, double time_scale,
+            rules::Cards deck)
         : link(board, pace, id, stop.get_token(), time_scale),
           human(link, table),
           round(link, human, account, std::move(deck)) {}
@@ -57,12 +57,11 @@ void Game::new_game() {
     table_.enable_button(Button::History, false);
     table_.enable_button(Button::Save, false);
     table_.enable_button(Button::AutoPlay, false);
-    std::erase_if(rounds_, [](const std::unique_ptr<Running>& round) {
-        return round->is_finished.load();
-    });
+    std::erase_if(rounds_,
+                  [](const std::unique_ptr<Running>& round) { return round->is_finished.load(); });
     table_.log(LogLevel::Info, "Cleared previous game state.", std::source_location::current());
-    rounds_.push_back(std::make_unique<Running>(board_, pace_, table_, account_, id, time_scale_,
-                                                next_deck()));
+    rounds_.push_back(
+        std::make_unique<Running>(board_, pace_, table_, account_, id, time_scale_, next_deck()));
     // Only now, since the person may press at once.
     rounds_.back()->start();
 }

@@ -172,8 +172,8 @@ void HumanSeat::request_replay(std::size_t num_tricks_chosen) {
     }
     if (!is_over_) return;
     const std::size_t shown = std::min(num_tricks_chosen, trick_history_.size());
-    const std::vector<rules::Trick> tricks(trick_history_.end() - static_cast<std::ptrdiff_t>(shown),
-                                           trick_history_.end());
+    const std::vector<rules::Trick> tricks(
+        trick_history_.end() - static_cast<std::ptrdiff_t>(shown), trick_history_.end());
     const rules::Trump trump = trump_;
     lock.unlock();
     static_cast<void>(post_replay(*link_, tricks, {}, trump));

@@ -3,6 +3,7 @@
 // nothing more and throws Stopped out of the next pause.
 #pragma once
 
+#include <exception>
 #include <source_location>
 #include <stop_token>
 #include <string>
@@ -14,7 +15,9 @@
 namespace quenvalor::game {
 
 // Thrown on the round thread when the round has been stopped; the round ends there.
-struct Stopped {};
+struct Stopped : std::exception {
+    [[nodiscard]] const char* what() const noexcept override { return "the round was stopped"; }
+};
 
 inline constexpr Seconds kPostDelay{0.1};
 

@@ -15,7 +15,8 @@ void Round::play() {
     try {
         play_phases();
     } catch (const Stopped&) {
-        // New was pressed, or the application is closing: the round ends unscored.
+        // New was pressed, or the application is closing: the round ends unscored and unseen.
+        return;
     } catch (const std::exception& error) {
         link_.log(LogLevel::Error, std::string("The round failed: ") + error.what());
     }
@@ -52,16 +53,15 @@ void Round::setup_new_round() {
 
     state_.trump = {.suit = std::nullopt, .rank = rules::LEAD_RANK};
     for (rules::PlayerId player = 0; player < rules::kSeats; ++player) {
-        seat(player) = {.player_id = player,
-                        .nickname = player == kHuman ? account_.nickname()
-                                                     : "Bot " + std::to_string(player),
-                        .trump_rank = state_.trump.rank};
+        seat(player) = {
+            .player_id = player,
+            .nickname = player == kHuman ? account_.nickname() : "Bot " + std::to_string(player),
+            .trump_rank = state_.trump.rank};
     }
 }
 
 rules::Card Round::called_card() const {
-    return rules::calling_card(state_.called_suit.value_or(rules::Suit::Spades),
-                               state_.trump.rank);
+    return rules::calling_card(state_.called_suit.value_or(rules::Suit::Spades), state_.trump.rank);
 }
 
 void Round::show_human_hand() {

@@ -84,8 +84,8 @@ struct RoundSnapshot {
     friend bool operator==(const RoundSnapshot&, const RoundSnapshot&) = default;
 };
 
-// "Quen5-", the nickname, "-" and the whole seconds since the epoch: two snapshots taken in the same
-// second share it.
+// "Quen5-", the nickname, "-" and the whole seconds since the epoch: two snapshots taken in the
+// same second share it.
 std::string game_state_id(std::string_view nickname, std::chrono::system_clock::time_point taken);
 
 RoundSnapshot take_snapshot(const RoundState& state, std::string game_state_id);

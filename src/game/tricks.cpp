@@ -30,12 +30,11 @@ Sound sound_of(rules::Pattern pattern, bool is_lead) {
 
 void Round::play_tricks() {
     const std::string nickname = seat(kHuman).nickname;
-    while (std::ranges::none_of(state_.seats, [](const rules::Player& player) {
-        return player.hand.empty();
-    })) {
+    while (std::ranges::none_of(state_.seats,
+                                [](const rules::Player& player) { return player.hand.empty(); })) {
         link_.check();
-        human_.keep_snapshot(take_snapshot(
-            state_, game_state_id(nickname, std::chrono::system_clock::now())));
+        human_.keep_snapshot(
+            take_snapshot(state_, game_state_id(nickname, std::chrono::system_clock::now())));
         rules::Trick trick;
         expected_count_.reset();
         link_.enable_button(Button::Play, true);
@@ -58,8 +57,9 @@ void Round::play_turn(rules::Trick& trick, rules::PlayerId player) {
                                    "'s hand before playing: " + rules::to_string(player_seat.hand));
     player_seat.suit_empty_players = state_.suit_empty_players;
 
-    AcceptedPlay play = player == kHuman ? human_play(trick)
-                                         : AcceptedPlay{.cards = rules::RuleBasedBot(player_seat).play(trick)};
+    AcceptedPlay play = player == kHuman
+                            ? human_play(trick)
+                            : AcceptedPlay{.cards = rules::RuleBasedBot(player_seat).play(trick)};
     rules::Cards& cards = play.cards;
     link_.log(LogLevel::Debug,
               "Player " + std::to_string(player) + " played: " + rules::to_string(cards));
@@ -137,8 +137,8 @@ void Round::note_void(const rules::Trick& trick, rules::PlayerId player, rules::
     const auto lead_suit =
         rules::plain_suit(rules::get_card_suit(trick.front().cards.front(), state_.trump));
     if (!lead_suit) return;
-    const bool shows_other = std::ranges::any_of(
-        cards, [&](rules::Card card) { return card.suit != *lead_suit; });
+    const bool shows_other =
+        std::ranges::any_of(cards, [&](rules::Card card) { return card.suit != *lead_suit; });
     rules::Team& known = state_.suit_empty_players[*lead_suit];
     if (shows_other && std::ranges::count(known, player) == 0) known.push_back(player);
     seat(player).suit_empty_players = state_.suit_empty_players;

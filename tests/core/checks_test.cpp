@@ -1,7 +1,8 @@
+#include "game/checks.h"
+
 #include <gmock/gmock.h>
 
 #include "card_text.h"
-#include "game/checks.h"
 
 namespace quenvalor::game {
 namespace {
@@ -27,8 +28,7 @@ TEST_P(Leads, AreRefusedOrPlayed) {
     for (std::size_t seat = 0; seat < hands.size(); ++seat) {
         hands.at(seat) = cards(lead.hands.at(seat));
     }
-    const PlayVerdict verdict =
-        check_play(hands[0], {}, cards(lead.selected), 0, hands, kHearts);
+    const PlayVerdict verdict = check_play(hands[0], {}, cards(lead.selected), 0, hands, kHearts);
     EXPECT_EQ(verdict.refusal, lead.refusal);
     if (!lead.refusal) {
         EXPECT_EQ(verdict.cards, cards(lead.played));
@@ -42,13 +42,25 @@ INSTANTIATE_TEST_SUITE_P(
         LeadCase{"NothingSelected", "", {"A♠", "", "", ""}, Notice::NothingSelected, "", {}},
         LeadCase{"Mixed", "A♠ K♦", {"A♠ K♦", "", "", ""}, Notice::InvalidLead, "", {}},
         LeadCase{"Single", "A♠", {"A♠", "K♠", "", ""}, {}, "A♠", {}},
-        LeadCase{"FlushThatStands", "A♠ A♠ K♠", {"A♠ A♠ K♠", "Q♠ J♠", "", ""}, {},
-                 "A♠ A♠ K♠", Notice::FlushStands},
+        LeadCase{"FlushThatStands",
+                 "A♠ A♠ K♠",
+                 {"A♠ A♠ K♠", "Q♠ J♠", "", ""},
+                 {},
+                 "A♠ A♠ K♠",
+                 Notice::FlushStands},
         // The king falls to the other ace as well, but the lowest beaten single is played.
-        LeadCase{"FlushFailsOnASingle", "A♠ K♠ 3♠", {"A♠ K♠ 3♠", "", "A♠ 4♠", ""}, {}, "3♠",
+        LeadCase{"FlushFailsOnASingle",
+                 "A♠ K♠ 3♠",
+                 {"A♠ K♠ 3♠", "", "A♠ 4♠", ""},
+                 {},
+                 "3♠",
                  Notice::FlushFailedOnSingle},
-        LeadCase{"FlushFailsOnAPair", "A♠ A♠ 3♠ 3♠", {"A♠ A♠ 3♠ 3♠", "", "", "4♠ 4♠"}, {},
-                 "3♠ 3♠", Notice::FlushFailedOnPair}),
+        LeadCase{"FlushFailsOnAPair",
+                 "A♠ A♠ 3♠ 3♠",
+                 {"A♠ A♠ 3♠ 3♠", "", "", "4♠ 4♠"},
+                 {},
+                 "3♠ 3♠",
+                 Notice::FlushFailedOnPair}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FollowCase {
@@ -84,8 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The table's old tests took one copy for both, and let half of the pair stay in hand.
         FollowCase{"HalfOfAPairKeptBack", "8♠ 8♠ 4♠ 2♠ J♠ Q♠ A♦", "9♠ 9♠ 5♠ 5♠ 3♠",
                    "8♠ 4♠ 2♠ J♠ Q♠", Notice::WrongPattern},
-        FollowCase{"PairPlayedUnderAFlush", "8♠ 8♠ 4♠ 2♠ J♠ Q♠ A♦", "9♠ 9♠ 5♠ 5♠ 3♠",
-                   "8♠ 8♠ 4♠ 2♠ J♠", {}}),
+        FollowCase{"PairPlayedUnderAFlush",
+                   "8♠ 8♠ 4♠ 2♠ J♠ Q♠ A♦",
+                   "9♠ 9♠ 5♠ 5♠ 3♠",
+                   "8♠ 8♠ 4♠ 2♠ J♠",
+                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Burials, TakeEightCardsAndKeepOneCalledCard) {

@@ -37,9 +37,9 @@ void Person::act() {
     } else if (table_->is_enabled(Button::Play) && !table_->hand.empty()) {
         choose_play();
     } else if (notice == Notice::AskAntiCall || chance(kCallChance)) {
-        for (const rules::Suit suit : {rules::Suit::Spades, rules::Suit::Hearts, rules::Suit::Clubs,
-                                       rules::Suit::Diamonds, rules::Suit::BlackJoker,
-                                       rules::Suit::RedJoker}) {
+        for (const rules::Suit suit :
+             {rules::Suit::Spades, rules::Suit::Hearts, rules::Suit::Clubs, rules::Suit::Diamonds,
+              rules::Suit::BlackJoker, rules::Suit::RedJoker}) {
             if (table_->calling_buttons[suit]) {
                 controls_->calling_trump(suit);
                 break;
@@ -100,12 +100,14 @@ void Person::choose_play() {
         const rules::Cards suited =
             rules::get_cards_of_suit(hand, rules::get_card_suit(hand.front(), trump), trump);
         if (chance(kFlushChance)) {
-            play.assign(suited.begin(),
-                        suited.begin() + std::uniform_int_distribution<std::ptrdiff_t>(
-                                             1, static_cast<std::ptrdiff_t>(suited.size()))(random_));
+            play.assign(
+                suited.begin(),
+                suited.begin() + std::uniform_int_distribution<std::ptrdiff_t>(
+                                     1, static_cast<std::ptrdiff_t>(suited.size()))(random_));
         } else {
             const std::vector<rules::Component> choices = rules::components(suited, trump);
-            play = choices.at(std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random_));
+            play = choices.at(
+                std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random_));
         }
     }
     select(play);

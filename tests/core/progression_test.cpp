@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include "game/progression.h"
+
+#include <gmock/gmock.h>
 
 namespace quenvalor::game {
 namespace {
@@ -19,9 +19,15 @@ std::int64_t earned(const RoundResult& result, const Tuning& tuning = kTuning) {
 }
 
 TEST(Progression, AWinEarnsMoreForAWideMarginAndAWonDefenceForFewPoints) {
-    const std::array<std::pair<Score, std::int64_t>, 9> awards{
-        {{4, 200}, {5, 120}, {39, 120}, {40, 80}, {79, 80}, {80, 80}, {119, 80}, {120, 160},
-         {200, 320}}};
+    const std::array<std::pair<Score, std::int64_t>, 9> awards{{{4, 200},
+                                                                {5, 120},
+                                                                {39, 120},
+                                                                {40, 80},
+                                                                {79, 80},
+                                                                {80, 80},
+                                                                {119, 80},
+                                                                {120, 160},
+                                                                {200, 320}}};
     for (const auto& [total, award] : awards) {
         SCOPED_TRACE(total);
         EXPECT_EQ(earned({.total_attack_score = total, .is_in_winning_team = true}), award);

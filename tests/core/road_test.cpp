@@ -84,8 +84,8 @@ TEST(Roads, NobodyCanCallWhenEverySevenIsPaired) {
 }
 
 TEST(Roads, AComputerHostThatBuriesACalledCardGivesTheRoundUp) {
-    Road road(stacked_deck({"7♠ 7♣ BJ RJ", "7♥ A♥ K♥ Q♥ J♥ 10♥", "7♠ 7♦ BJ", "7♣ 7♦ RJ"}, "7♥",
-                           kSeed));
+    Road road(
+        stacked_deck({"7♠ 7♣ BJ RJ", "7♥ A♥ K♥ Q♥ J♥ 10♥", "7♠ 7♦ BJ", "7♣ 7♦ RJ"}, "7♥", kSeed));
     road.play();
     EXPECT_THAT(road.shown(Notice::SeatCalled), ElementsAre(Field(&Message::seat, 1)));
     EXPECT_TRUE(road.table.has_shown(Notice::Baguo));
@@ -101,8 +101,8 @@ const std::array kAntiCallers{"7♠ 7♠ 7♣", "7♥ A♥ K♥ Q♥ J♥ 10♥ 
                               "7♥ 7♣ BJ"};
 
 TEST(Roads, AntiCallsInBothPassesEndInAJokerTrump) {
-    Road road(stacked_deck({kAntiCallers[0], kAntiCallers[1], kAntiCallers[2], kAntiCallers[3]},
-                           "", kSeed));
+    Road road(stacked_deck({kAntiCallers[0], kAntiCallers[1], kAntiCallers[2], kAntiCallers[3]}, "",
+                           kSeed));
     road.script = [&] {
         const RecordingTable& table = road.table;
         if (table.message.notice == Notice::AskAntiCall && table.message.number == 25) {
@@ -134,8 +134,8 @@ TEST(Roads, AntiCallsInBothPassesEndInAJokerTrump) {
 }
 
 TEST(Roads, AnAntiCallAfterTheCountdownChangesNothing) {
-    Road road(stacked_deck({kAntiCallers[0], kAntiCallers[1], kAntiCallers[2], kAntiCallers[3]},
-                           "", kSeed));
+    Road road(stacked_deck({kAntiCallers[0], kAntiCallers[1], kAntiCallers[2], kAntiCallers[3]}, "",
+                           kSeed));
     bool was_asked = false;
     road.script = [&] {
         if (road.table.message.notice == Notice::AskAntiCall) {
@@ -163,8 +163,8 @@ TEST(Roads, AnAntiCallAfterTheCountdownChangesNothing) {
 // The person calls hearts at once, takes the other seven of hearts from the bottom and keeps
 // both, so plays alone; leads a flush that a rival can beat; and then lets the clock run out.
 TEST(Roads, AHostAloneWhoseFlushFailsAndWhoseTimeRunsOut) {
-    Road road(stacked_deck({"7♥ A♣ K♣ 3♣", "7♠ 7♦ BJ", "7♠ 7♣ A♣ K♣ RJ", "7♣ 7♦ BJ RJ"}, "7♥",
-                           kSeed));
+    Road road(
+        stacked_deck({"7♥ A♣ K♣ 3♣", "7♠ 7♦ BJ", "7♠ 7♣ A♣ K♣ RJ", "7♣ 7♦ BJ RJ"}, "7♥", kSeed));
     const rules::Cards flush = rules::cards("A♣ K♣ 3♣");
     bool has_led = false;
     Seconds asked{};
@@ -213,8 +213,8 @@ TEST(Roads, AHostAloneWhoseFlushFailsAndWhoseTimeRunsOut) {
 }
 
 TEST(Roads, AnErrorEndsOnlyItsOwnRound) {
-    const rules::Cards deck = stacked_deck(
-        {"7♠ 7♣ BJ RJ", "7♥ A♥ K♥ Q♥ J♥ 10♥", "7♠ 7♦ BJ", "7♣ 7♦ RJ 7♥"}, "", kSeed);
+    const rules::Cards deck =
+        stacked_deck({"7♠ 7♣ BJ RJ", "7♥ A♥ K♥ Q♥ J♥ 10♥", "7♠ 7♦ BJ", "7♣ 7♦ RJ 7♥"}, "", kSeed);
     Road road(deck);
     road.account.on_probe = []() -> bool { throw std::runtime_error("the probe broke"); };
     road.play();
@@ -250,11 +250,13 @@ TEST(Roads, NewNeitherWaitsForTheOldRoundNorLetsItShowAnything) {
     account.on_probe = [&] {
         // The first round is held inside the probe, then finds itself offline.
         if (++probes > 1) return true;
-        while (!is_released) std::this_thread::yield();
+        while (!is_released)
+            std::this_thread::yield();
         return false;
     };
     game.new_game();
-    while (probes == 0) std::this_thread::yield();
+    while (probes == 0)
+        std::this_thread::yield();
 
     game.new_game();
     is_released = true;

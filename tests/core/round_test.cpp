@@ -63,7 +63,11 @@ void expect_sound_round(const RecordingTable& table, const RoundSnapshot& first)
     }
     EXPECT_TRUE(std::ranges::all_of(hands, &Cards::empty));
     if (attacks(leader)) {
-        points += Score{rules::points(first.bottom_cards)} << trick.front().cards.size();
+        Score bottom = rules::points(first.bottom_cards);
+        for (std::size_t doubling = 0; doubling < trick.front().cards.size(); ++doubling) {
+            bottom *= 2;
+        }
+        points += bottom;
     }
     EXPECT_EQ(table.score, points);
     EXPECT_TRUE(std::ranges::is_permutation(table.bottom_face_up, first.bottom_cards));
@@ -100,11 +104,12 @@ struct VirtualRound {
 TEST(Rounds, EveryRoundEndsAndPlaysOutByTheRules) {
     constexpr unsigned kRounds = 1500;
     // The roads that the random rounds must have taken.
-    constexpr std::array kRoads{Notice::YouCalled,      Notice::YouAntiCalled, Notice::SeatAntiCalled,
-                                Notice::KeepCalledCard, Notice::BuryEight,     Notice::WrongCount,
-                                Notice::WrongCards,     Notice::WrongPattern,  Notice::InvalidLead,
-                                Notice::FlushFailedOnSingle, Notice::FlushStands, Notice::TimeUp,
-                                Notice::ReplayComplete, Notice::PartnerRevealed, Notice::HostPlaysAlone};
+    constexpr std::array kRoads{
+        Notice::YouCalled,           Notice::YouAntiCalled,   Notice::SeatAntiCalled,
+        Notice::KeepCalledCard,      Notice::BuryEight,       Notice::WrongCount,
+        Notice::WrongCards,          Notice::WrongPattern,    Notice::InvalidLead,
+        Notice::FlushFailedOnSingle, Notice::FlushStands,     Notice::TimeUp,
+        Notice::ReplayComplete,      Notice::PartnerRevealed, Notice::HostPlaysAlone};
     std::map<Notice, int> roads;
     int played = 0;
     for (unsigned seed = 0; seed < kRounds && !HasFailure(); ++seed) {
@@ -142,7 +147,7 @@ TEST(Rounds, NewAtRandomMomentsOnRealThreads) {
     Game game(table, pace, account);
     game.set_time_scale(kTimeScale);
     Person person(game, table, 1);
-    std::mt19937 random(2);
+    std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
 
     int finished = 0;
     int news = 0;

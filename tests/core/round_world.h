@@ -25,11 +25,11 @@ namespace quenvalor::game {
 // counted as plays.
 class RecordingTable final : public Table {
 public:
-    void show_message(Message message) override;
+    void show_message(Message shown) override;
     void enable_button(Button button, bool is_enabled) override;
     void enable_calling_button(rules::Suit suit, bool is_enabled) override;
     void show_auto_play(bool is_auto_play) override;
-    void update_hand_display(const rules::Cards& hand) override;
+    void update_hand_display(const rules::Cards& shown) override;
     void update_selection(const Selection& selected_cards) override;
     void update_bottom_display(BottomDisplay show_bottom, const rules::Cards& cards) override;
     void update_trick_display(rules::PlayerId seat, const rules::Cards& cards) override;
