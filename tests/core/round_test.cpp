@@ -102,7 +102,7 @@ struct VirtualRound {
 };
 
 TEST(Rounds, EveryRoundEndsAndPlaysOutByTheRules) {
-    constexpr unsigned kRounds = 1500;
+    constexpr unsigned kRounds = 2000;
     // The roads that the random rounds must have taken.
     constexpr std::array kRoads{
         Notice::YouCalled,           Notice::YouAntiCalled,   Notice::SeatAntiCalled,
