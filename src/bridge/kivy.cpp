@@ -16,6 +16,23 @@ Widget window() {
     return Import{"kivy.core.window", "Window"}.get();
 }
 
+nb::list to_list(std::initializer_list<double> numbers) {
+    nb::list list;
+    for (const double number : numbers) {
+        list.append(number);
+    }
+    return list;
+}
+
+nb::list to_list(Colour colour) {
+    return to_list({colour.red, colour.green, colour.blue, colour.alpha});
+}
+
+Object draw(const Object& canvas, const Object& instruction) {
+    canvas.call("add", instruction);
+    return instruction;
+}
+
 Widget Widget::with_all(const nb::dict& properties) const {
     for (const auto [name, value] : properties) {
         nb::setattr(*this, name, value);

@@ -107,6 +107,13 @@ struct WidgetClass : Import {
 // The one window. The first call opens it.
 Widget window();
 
+// Kivy's lists of numbers, as properties and canvas instructions take them.
+nb::list to_list(std::initializer_list<double> numbers);
+nb::list to_list(Colour colour);
+
+// Adds an instruction to a canvas and gives it back, to keep as a member.
+Object draw(const Object& canvas, const Object& instruction);
+
 }  // namespace quenvalor::bridge
 
 template <>

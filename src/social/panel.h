@@ -11,10 +11,12 @@ namespace quenvalor::social {
 
 using bridge::Class;
 using bridge::Colour;
+using bridge::draw;
 using bridge::Import;
 using bridge::Language;
 using bridge::Object;
 using bridge::Text;
+using bridge::to_list;
 using bridge::Widget;
 
 // A class of this module, for `super` and for the classes that build on it.
@@ -26,17 +28,6 @@ inline constexpr bridge::WidgetClass FriendRow{"Quen5Code.socialview", "FriendRo
 // The panel and its rows speak Chinese only when their language is exactly "CHN".
 inline Language shown_in(const Object& code) {
     return code.equal(nb::str("CHN")) ? Language::Chinese : Language::English;
-}
-
-// Kivy's list of the colour's parts, as properties and instructions take colours.
-inline nb::list to_list(Colour colour) {
-    return nb::list(nb::cast(colour));
-}
-
-// Adds an instruction to a canvas and gives it back, to keep as a member.
-inline Object draw(const Object& canvas, const Object& instruction) {
-    canvas.call("add", instruction);
-    return instruction;
 }
 
 // The reply's "message" for the info line: the fallback when the reply has none, while a null

@@ -13,10 +13,12 @@ namespace quenvalor::widgets {
 
 using bridge::Class;
 using bridge::Colour;
+using bridge::draw;
 using bridge::Import;
 using bridge::Object;
 using bridge::Point;
 using bridge::Size;
+using bridge::to_list;
 using bridge::Widget;
 
 // A class of this module, for `super` and for the classes that build on it. It is looked up
@@ -40,13 +42,6 @@ Object take(nb::kwargs& given, const char* name, T&& fallback) {
 
 // Keywords that a class fixes itself are refused, as Python refuses a keyword given twice.
 void refuse(const nb::kwargs& given, const char* owner, std::initializer_list<const char*> fixed);
-
-// Kivy's lists of numbers, for properties and instructions.
-nb::list to_list(std::initializer_list<double> numbers);
-nb::list to_list(Colour colour);
-
-// Adds an instruction to a canvas and gives it back, to keep as a member.
-Object draw(const Object& canvas, const Object& instruction);
 
 // The classes in the order in which the module defines them.
 void define_hover_behavior(nb::module_& module);
