@@ -46,6 +46,7 @@ format: $(VENV)
 
 bench: build test-packages
 	build/dev/bench/engine_bench
+	$(BIN)/python bench/app_bench.py
 
 # The output is committed. `make assets ONLY="cards sounds"` remakes only those groups.
 assets: $(VENV)

@@ -110,12 +110,12 @@ void load_gui_single(const Widget& self) {
     }
 }
 
-// The start-up thread.
+// The start-up thread. Its posts call the application's methods by name, as a subclass has them.
 void initialize_game_screen(const Widget& self) {
     Shell& shell = app::shell();
     if (!shell.threads.pause(kSplashPause)) return;
     if (!shell.machine.no_audio_driver) {
-        bridge::post(kPostDelay, [](const Widget& app) { load_sounds_async(app); }, self);
+        bridge::post(kPostDelay, [](const Widget& app) { app.call("load_sounds_async"); }, self);
     }
     const Config& config = shell.config;
     if (is_connected(config.probe_host, config.probe_port)) {
@@ -128,7 +128,7 @@ void initialize_game_screen(const Widget& self) {
         }
     }
     if (shell.threads.is_stopping()) return;
-    bridge::post(kPostDelay, [](const Widget& app) { load_gui_single(app); }, self);
+    bridge::post(kPostDelay, [](const Widget& app) { app.call("load_gui_single"); }, self);
 }
 
 void ping_with(const nb::dict& install_meta) {

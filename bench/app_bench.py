@@ -1,0 +1,147 @@
+"""The application's start and its drawing, each beside what Kivy itself takes for as much.
+
+    python bench/app_bench.py
+
+Offline, the time to the table less the start's fixed waits (a second's pause and a post of a
+tenth) against the time that an empty Kivy window takes to its first frame; and a redraw of a
+33-card hand against making the same widgets from Python. Each is the median of several runs, in
+a real window on a virtual screen. Exits with 1 when the game is the slower beyond its limit.
+"""
+
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parents[1] / "tests"))
+
+from support.driver import PYTHON, Display, GameSession, environment  # noqa: E402
+
+RUNS = 6
+REDRAWS = 20
+FIXED_WAIT = 1.1
+START_LIMIT = 1.5
+
+# Prints once the first frame has been drawn.
+EMPTY_WINDOW = """
+from Quen5Code import layoutprep
+layoutprep.apply()
+from kivy.app import App
+from kivy.clock import Clock
+from kivy.uix.widget import Widget
+
+class Empty(App):
+    def build(self):
+        return Widget()
+    def on_start(self):
+        Clock.schedule_once(lambda dt: (print("shown", flush=True), self.stop()), 0)
+
+Empty().run()
+"""
+
+# Prints once the table's first frame has been drawn.
+GAME = """
+from Quen5Code import quenvalor
+from kivy.clock import Clock
+
+class Timed(quenvalor.MarlowinApp):
+    def load_gui_single(self):
+        super().load_gui_single()
+        Clock.schedule_once(lambda dt: (print("shown", flush=True), self.stop()), 0)
+
+quenvalor.MarlowinApp = Timed
+quenvalor.main()
+"""
+
+PYTHON_ROW = """
+from kivy.uix.floatlayout import FloatLayout
+from kivy.uix.relativelayout import RelativeLayout
+from Quen5Code.widgetry import ImageButton
+from Quen5Code.callpacer import bind_debounced_once
+
+def python_row(hand, sources):
+    layout = GameScreen.game_app.root.hand_layout
+    layout.clear_widgets()
+    row = FloatLayout(size_hint=(None, None), size=(545, 100), pos=(127, 6))
+    for place, card in enumerate(hand):
+        button = ImageButton(source=sources[place], size_hint=(1, 1), fit_mode="fill",
+                             hover_enabled=False)
+        button.card = card
+        bind_debounced_once(button, "on_release", lambda button: None, 0.15)
+        slot = RelativeLayout(size_hint=(None, None), size=(65, 100), pos=(127 + place * 15, 6))
+        slot.add_widget(button)
+        row.add_widget(slot)
+    layout.add_widget(row)
+
+def timed(draw):
+    import time
+    start = time.perf_counter()
+    for _ in range({redraws}):
+        draw()
+    return (time.perf_counter() - start) / {redraws}
+
+from Quen5Code import cardrules
+hand = cardrules.create_deck()[:33]
+base = quenvalor.GameScreen.game_app.root.deck_img.source.rsplit("/images/", 1)[0]
+digits = dict(zip("♠♥♣♦", "1234"))
+sources = [f"{{base}}/cards/{{r}}{{digits.get(s, '')}}.png" for r, s in hand]
+"""
+
+
+def time_to_first_frame(code, home, display):
+    # Kivy looks for the application's file.
+    program = home / "program.py"
+    program.write_text(code, encoding="utf-8")
+    start = time.monotonic()
+    child = subprocess.Popen(
+        [PYTHON, str(program)],
+        env=environment(home, DISPLAY=display.name, SDL_AUDIODRIVER="dummy"),
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+    )
+    line = child.stdout.readline()
+    shown = time.monotonic() - start
+    child.wait(timeout=30)
+    if line.strip() != "shown":
+        raise RuntimeError(f"the window never showed: {child.stderr.read()}")
+    return shown
+
+
+def main():
+    failed = False
+    with tempfile.TemporaryDirectory() as folder, Display() as display:
+        home = Path(folder)
+        empty = statistics.median(time_to_first_frame(EMPTY_WINDOW, home, display)
+                                  for _ in range(RUNS))
+        table = statistics.median(time_to_first_frame(GAME, home, display)
+                                  for _ in range(RUNS)) - FIXED_WAIT
+        print(f"empty Kivy window to its first frame   {empty:6.3f} s")
+        print(f"table to its first frame, less {FIXED_WAIT} s  {table:6.3f} s"
+              f"   ({table / empty:.2f} times, at most {START_LIMIT})")
+        failed |= table > START_LIMIT * empty
+
+        # Every card button so far stays among the window's pointer observers, so each redraw
+        # costs a little more than the one before: the two take turns to lead.
+        with GameSession(display, home) as game:
+            game.wait_for_table()
+            game.run(PYTHON_ROW.format(redraws=REDRAWS))
+            draws = {"python": "timed(lambda: python_row(hand, sources))",
+                     "table": "timed(lambda: GameScreen.update_hand_display(hand))"}
+            times = {name: [] for name in draws}
+            for run in range(RUNS):
+                for name in sorted(draws, reverse=run % 2 == 1):
+                    times[name].append(game.run(draws[name], patience=120))
+            game.stop()
+        python, cpp = statistics.median(times["python"]), statistics.median(times["table"])
+        print(f"33 cards made from Python              {python * 1000:6.2f} ms")
+        print(f"33 cards redrawn by the table          {cpp * 1000:6.2f} ms"
+              f"   ({cpp / python:.2f} times, at most 1)")
+        failed |= cpp > python
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
