@@ -114,13 +114,18 @@ def main():
     failed = False
     with tempfile.TemporaryDirectory() as folder, Display() as display:
         home = Path(folder)
-        empty = statistics.median(time_to_first_frame(EMPTY_WINDOW, home, display)
-                                  for _ in range(RUNS))
-        table = statistics.median(time_to_first_frame(GAME, home, display)
-                                  for _ in range(RUNS)) - FIXED_WAIT
+        empty = statistics.median(
+            time_to_first_frame(EMPTY_WINDOW, home, display) for _ in range(RUNS)
+        )
+        table = (
+            statistics.median(time_to_first_frame(GAME, home, display) for _ in range(RUNS))
+            - FIXED_WAIT
+        )
         print(f"empty Kivy window to its first frame   {empty:6.3f} s")
-        print(f"table to its first frame, less {FIXED_WAIT} s  {table:6.3f} s"
-              f"   ({table / empty:.2f} times, at most {START_LIMIT})")
+        print(
+            f"table to its first frame, less {FIXED_WAIT} s  {table:6.3f} s"
+            f"   ({table / empty:.2f} times, at most {START_LIMIT})"
+        )
         failed |= table > START_LIMIT * empty
 
         # Every card button so far stays among the window's pointer observers, so each redraw
@@ -128,8 +133,10 @@ def main():
         with GameSession(display, home) as game:
             game.wait_for_table()
             game.run(PYTHON_ROW.format(redraws=REDRAWS))
-            draws = {"python": "timed(lambda: python_row(hand, sources))",
-                     "table": "timed(lambda: GameScreen.update_hand_display(hand))"}
+            draws = {
+                "python": "timed(lambda: python_row(hand, sources))",
+                "table": "timed(lambda: GameScreen.update_hand_display(hand))",
+            }
             times = {name: [] for name in draws}
             for run in range(RUNS):
                 for name in sorted(draws, reverse=run % 2 == 1):
@@ -137,8 +144,10 @@ def main():
             game.stop()
         python, cpp = statistics.median(times["python"]), statistics.median(times["table"])
         print(f"33 cards made from Python              {python * 1000:6.2f} ms")
-        print(f"33 cards redrawn by the table          {cpp * 1000:6.2f} ms"
-              f"   ({cpp / python:.2f} times, at most 1)")
+        print(
+            f"33 cards redrawn by the table          {cpp * 1000:6.2f} ms"
+            f"   ({cpp / python:.2f} times, at most 1)"
+        )
         failed |= cpp > python
     return 1 if failed else 0
 

@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "bridge/files.h"
-#include "bridge/log.h"
-#include "bridge/record.h"
-#include "cardrules/casters.h"
 #include "app/dialogs/message_popup.h"
-#include "platform/systems.h"
 #include "app/shell.h"
 #include "app/startup/app.h"
 #include "app/startup/network.h"
 #include "app/table/screen.h"
+#include "bridge/files.h"
+#include "bridge/log.h"
+#include "bridge/record.h"
+#include "cardrules/casters.h"
+#include "platform/systems.h"
 
 namespace quenvalor::app {
 namespace {
@@ -45,7 +45,8 @@ void start_log() {
     localvault.call("ensure_dir");
     localvault.call("setup_file_logging");
     const Object log_file = localvault.call("log_file_path");
-    if (log_file.call<bool>("exists")) log_file.call("write_text", kFirstLogLine, "encoding"_a = "utf-8");
+    if (log_file.call<bool>("exists"))
+        log_file.call("write_text", kFirstLogLine, "encoding"_a = "utf-8");
 }
 
 std::string read_version(const std::string& fallback) {
@@ -93,14 +94,13 @@ void know_machine(Shell& shell) {
 
 // The game parameters of the server's kind, until the server's own arrive.
 nb::dict local_game_params(const Shell& shell) {
-    const std::string host = Import{"urllib.parse", "urlsplit"}(shell.config.site_url)
-                                 .get<std::string>("netloc");
+    const std::string host =
+        Import{"urllib.parse", "urlsplit"}(shell.config.site_url).get<std::string>("netloc");
     return bridge::record(
-        "game"_a = bridge::record("max_rooms"_a = 200, "reconnect_grace_seconds"_a = 90,
-                                  "heartbeat_interval"_a = 30, "max_load_count_premium"_a = 6,
-                                  "num_tricks_to_show_premium"_a = 20,
-                                  "base_level_exp"_a = game::kDefaultBaseLevelExp,
-                                  "exp_bonus_premium"_a = 200),
+        "game"_a = bridge::record(
+            "max_rooms"_a = 200, "reconnect_grace_seconds"_a = 90, "heartbeat_interval"_a = 30,
+            "max_load_count_premium"_a = 6, "num_tricks_to_show_premium"_a = 20,
+            "base_level_exp"_a = game::kDefaultBaseLevelExp, "exp_bonus_premium"_a = 200),
         "network"_a = bridge::record("web_base"_a = shell.config.site_url,
                                      "ws_base"_a = "wss://" + host + "/ws"),
         "ui"_a = bridge::record("banner_text_en"_a = "Welcome to Quenvalor v1.0!",
@@ -127,7 +127,8 @@ void probe_network(Shell& shell) {
 
 void make_services(Shell& shell, nb::module_& module) {
     const std::string& api = shell.addresses.api_base_url;
-    shell.token_manager = Import{"Quen5Code.services.credkeeper", "CredKeeper"}("api_base_url"_a = api);
+    shell.token_manager =
+        Import{"Quen5Code.services.credkeeper", "CredKeeper"}("api_base_url"_a = api);
     shell.api_client = Import{"Quen5Code.services.serverlink", "ServerLink"}(
         "base_url"_a = api, "token_manager"_a = shell.token_manager,
         "language"_a = std::string(bridge::kServerLanguageCode.in(shell.language())));
@@ -177,7 +178,8 @@ Object open_urls(const std::string& web_url) {
         case platform::PageResult::HandedOver: return nb::bool_(true);
         case platform::PageResult::RefusedByIos: return nb::bool_(false);
         case platform::PageResult::InBrowser: return nb::none();
-        case platform::PageResult::NoBrowser: return nb::str("Could not open browser automatically.");
+        case platform::PageResult::NoBrowser:
+            return nb::str("Could not open browser automatically.");
         case platform::PageResult::BrowserFailed: return nb::str("Failed to open browser.");
     }
     return nb::none();
@@ -202,7 +204,7 @@ NB_MODULE(quenvalor, module) {
     module.def("main", main)
         .def(
             "is_connected",
-            [](std::optional<std::string> host, std::optional<int> port, double timeout) {
+            [](const std::optional<std::string>& host, std::optional<int> port, double timeout) {
                 const Config& config = shell().config;
                 return is_connected(host.value_or(config.probe_host),
                                     port.value_or(config.probe_port), timeout);
@@ -219,13 +221,12 @@ NB_MODULE(quenvalor, module) {
                 }
             },
             "server_version"_a)
-        .def(
-            "load_or_create_install_meta",
-            [] {
-                return load_or_create_install_meta(
-                    Import{"Quen5Code.localvault"}.call("meta_data_path"),
-                    shell().machine.app_version, shell().machine.platform);
-            })
+        .def("load_or_create_install_meta",
+             [] {
+                 return load_or_create_install_meta(
+                     Import{"Quen5Code.localvault"}.call("meta_data_path"),
+                     shell().machine.app_version, shell().machine.platform);
+             })
         .def("set_gui_language", set_gui_language_of, "to_language"_a,
              "is_initialization"_a = false)
         .def("on_window_resize", [](const nb::args&) { on_window_resize(); })

@@ -9,17 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "app/startup/config.h"
+#include "app/startup/settings.h"
+#include "app/startup/texts.h"
+#include "app/table/metrics.h"
+#include "app/table/view.h"
 #include "bridge/language.h"
 #include "bridge/python.h"
 #include "bridge/threads.h"
 #include "game/progression.h"
 #include "platform/platform.h"
 #include "rules/card.h"
-#include "app/startup/config.h"
-#include "app/startup/settings.h"
-#include "app/startup/texts.h"
-#include "app/table/metrics.h"
-#include "app/table/view.h"
 
 namespace quenvalor::app {
 
@@ -90,7 +90,9 @@ public:
     bridge::Threads threads;
     TableView table{*this};
 
-    [[nodiscard]] bridge::Language language() const { return bridge::language_of(settings.language); }
+    [[nodiscard]] bridge::Language language() const {
+        return bridge::language_of(settings.language);
+    }
     [[nodiscard]] const Theme& theme() const { return theme_named(settings.background_theme); }
     [[nodiscard]] std::string text(const bridge::Text& text) const { return text.in(language()); }
 };

@@ -21,7 +21,6 @@ def window_of_800_by_600(game):
     game.run("[popup.dismiss() for popup in Window.children[:-1]]")
     game.run("Window.size = (800, 600)")
     game.wait_until("tuple(Window.size) == (800, 600) and root.message_label.font_size == 12.5")
-    yield
 
 
 HELPERS = """
@@ -34,7 +33,8 @@ def hand_buttons():
     return [slot.children[0] for slot in reversed(root.hand_layout.children[0].children)]
 
 def pictures(seat):
-    return [(round(p.x, 1), round(p.y, 1)) for p in reversed(root.player_trick_box[seat].children[0].children)]
+    shown = reversed(root.player_trick_box[seat].children[0].children)
+    return [(round(p.x, 1), round(p.y, 1)) for p in shown]
 
 def popups():
     return [widget for widget in Window.children if isinstance(widget, Popup)]
@@ -68,7 +68,11 @@ def test_a_hand_is_centred_in_trump_order_and_a_rebuilt_row_keeps_its_selection(
     hand = "[('7', '♥'), ('7', '♠'), ('7', '♣'), ('7', '♦'), ('7', '♣')]"
     game.run(f"GameScreen.update_hand_display({hand}, trump_suit='♣')")
     assert game.run("[b.card for b in hand_buttons()]") == [
-        ["7", "♣"], ["7", "♣"], ["7", "♠"], ["7", "♥"], ["7", "♦"]
+        ["7", "♣"],
+        ["7", "♣"],
+        ["7", "♠"],
+        ["7", "♥"],
+        ["7", "♦"],
     ]
     assert game.run("root.hand_layout.children[0].x") == 0.5 * (800 - (4 * 15 + 65))
     game.run("GameScreen.update_selection([3, 0])")
@@ -94,8 +98,9 @@ def test_the_trick_boxes_draw_rows_and_columns_beside_the_middle(game):
     assert game.run("pictures(1)")[0][0] == round((800 + middle) * 0.5, 1)
     assert game.run("pictures(3)")[0][0] == round((800 - middle) * 0.4 - 52 * 0.8, 1)
     game.run("GameScreen.update_trick_display([], 2, called_card=('7', '♠'), card_status=0)")
-    assert game.run("[p.source.endswith('cardback.png') for p in"
-                    " root.player_trick_box[2].children[0].children]") == [True]
+    assert game.run(
+        "[p.source.endswith('cardback.png') for p in root.player_trick_box[2].children[0].children]"
+    ) == [True]
     game.run("GameScreen.update_trick_display([], 2, called_card=('7', '♠'), card_status=2)")
     assert game.run("len(root.player_trick_box[2].children[0].children)") == 2
     # A seat that has not played keeps what it shows.
@@ -107,13 +112,14 @@ def test_the_trick_boxes_draw_rows_and_columns_beside_the_middle(game):
 
 def test_the_bottom_lies_face_down_or_face_up(game):
     game.run("GameScreen.update_bottom_display(1)")
-    assert game.run("[(p.x, p.source.split('/')[-1]) for p in"
-                    " root.bottom_card_box.children[0].children]") == [[0.44 * 800, "cardback.png"]]
+    assert game.run(
+        "[(p.x, p.source.split('/')[-1]) for p in root.bottom_card_box.children[0].children]"
+    ) == [[0.44 * 800, "cardback.png"]]
     game.run("GameScreen.update_bottom_display(3)")
     game.run("GameScreen.update_bottom_display(2, [('10', '♦'), ('RJ', 'RJ')])")
-    assert game.run("[p.source.split('/')[-1] for p in"
-                    " reversed(root.bottom_card_box.children[0].children)]") == ["104.png",
-                                                                                 "RJ.png"]
+    assert game.run(
+        "[p.source.split('/')[-1] for p in reversed(root.bottom_card_box.children[0].children)]"
+    ) == ["104.png", "RJ.png"]
     game.run("GameScreen.update_bottom_display(2, [])")
     assert game.run("root.bottom_card_box.children") == []
 
@@ -125,19 +131,24 @@ def test_labels_and_icons_of_the_round(game):
     assert game.run("root.player_host_label[3].text") == "Host"
     game.run("GameScreen.update_trump_display(called_suit='♥')")
     game.run("GameScreen.update_trump_display(trump_suit='RJ')")
-    assert game.run("[root.called_img.source.split('/')[-1], root.trump_img.source.split('/')[-1]]"
-                    ) == ["heart.png", "RJ2.png"]
+    assert game.run(
+        "[root.called_img.source.split('/')[-1], root.trump_img.source.split('/')[-1]]"
+    ) == ["heart.png", "RJ2.png"]
     game.run("GameScreen.clear_host_label()")
-    assert game.run("[[l.text for l in root.player_host_label], root.trump_img.source.split('/')[-1],"
-                    " root.play_button.disabled, root.auto_play_button.text]") == [
-        ["", "", "", ""], "empty.png", True, "Auto Play"
-    ]
+    assert game.run(
+        "[[l.text for l in root.player_host_label], root.trump_img.source.split('/')[-1],"
+        " root.play_button.disabled, root.auto_play_button.text]"
+    ) == [["", "", "", ""], "empty.png", True, "Auto Play"]
 
 
 def test_a_flying_card_ends_where_the_seat_is_and_is_gone(game):
     game.run("GameScreen.animate_pickup_bottom(0, 0.1, 'linear')")
-    start = game.run("[c for c in root.children if getattr(c, 'source', '').endswith('cardback.png')][0].x")
-    game.wait_until("not [c for c in root.children if getattr(c, 'source', '').endswith('cardback.png')]")
+    start = game.run(
+        "[c for c in root.children if getattr(c, 'source', '').endswith('cardback.png')][0].x"
+    )
+    game.wait_until(
+        "not [c for c in root.children if getattr(c, 'source', '').endswith('cardback.png')]"
+    )
     assert start == 0.5 * 800 - 52
 
 
@@ -147,7 +158,8 @@ def test_the_message_box_closes_and_says_that_play_goes_on(game):
     game.run("popups()[0].dismiss()")
     game.wait_until("not popups()")
     assert game.run("[root.message_label.text, quenvalor.warning_popup_OK.disabled]") == [
-        "Now you can continue.", False
+        "Now you can continue.",
+        False,
     ]
     game.run("quenvalor.open_warning_popup('Soon', 'gone', dismiss_timer=0.2)")
     game.wait_until("not popups()")

@@ -1,8 +1,8 @@
 #include "app/dialogs/message_popup.h"
 
-#include "bridge/record.h"
 #include "app/dialogs/ui.h"
 #include "app/shell.h"
+#include "bridge/record.h"
 
 namespace quenvalor::app {
 namespace {

@@ -43,13 +43,19 @@ public:
 
     // Opens nothing yet. It closes when touched outside, as every popup does.
     [[nodiscard]] Popup popup(const std::string& title, Hint size) const;
-    [[nodiscard]] Popup popup(const Text& title, Hint size) const { return popup(text(title), size); }
+    [[nodiscard]] Popup popup(const Text& title, Hint size) const {
+        return popup(text(title), size);
+    }
     [[nodiscard]] Widget column(std::initializer_list<Widget> children) const;
     [[nodiscard]] Widget row(Hint size, std::initializer_list<Widget> children) const;
     [[nodiscard]] Widget label(const std::string& text, Hint size) const;
-    [[nodiscard]] Widget label(const Text& text, Hint size) const { return label(this->text(text), size); }
+    [[nodiscard]] Widget label(const Text& text, Hint size) const {
+        return label(this->text(text), size);
+    }
     [[nodiscard]] Widget button(const std::string& text, Hint size) const;
-    [[nodiscard]] Widget button(const Text& text, Hint size) const { return button(this->text(text), size); }
+    [[nodiscard]] Widget button(const Text& text, Hint size) const {
+        return button(this->text(text), size);
+    }
 
     // The gap of popups, in pixels.
     [[nodiscard]] double spacing() const;

@@ -9,13 +9,13 @@
 #include <array>
 #include <utility>
 
+#include "app/dialogs/message_popup.h"
+#include "app/shell.h"
+#include "app/startup/network.h"
 #include "bridge/classes.h"
 #include "bridge/files.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
-#include "app/dialogs/message_popup.h"
-#include "app/shell.h"
-#include "app/startup/network.h"
 
 namespace quenvalor::app {
 
@@ -82,7 +82,8 @@ void load_sounds_async(const Widget& self) {
 
 void stop_sounds(const Widget& self) {
     std::vector<const char*> names{"bg_music"};
-    for (const auto& effect : kEffects) names.push_back(effect.first);
+    for (const auto& effect : kEffects)
+        names.push_back(effect.first);
     for (const char* name : names) {
         if (!self.has(name)) continue;
         const Object sound = self.get(name);

@@ -16,7 +16,8 @@ constexpr const char* kProbeVariable = "QUENVALOR_PROBE_ADDRESS";
 constexpr int kHighestPort = 65535;
 
 [[noreturn]] void refuse(const char* variable, const std::string& value, const char* expected) {
-    throw nb::import_error(bridge::fill("{}={} is malformed: {}", variable, value, expected).c_str());
+    throw nb::import_error(
+        bridge::fill("{}={} is malformed: {}", variable, value, expected).c_str());
 }
 
 bool is_loopback(const Object& host) {
@@ -48,7 +49,8 @@ std::string read_site_url(const std::string& value) {
         refuse(kSiteVariable, value, kExpected);
     }
     std::string url = value;
-    while (url.ends_with('/')) url.pop_back();
+    while (url.ends_with('/'))
+        url.pop_back();
     return url;
 }
 

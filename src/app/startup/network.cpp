@@ -40,8 +40,8 @@ bool is_connected(const std::string& host, int port, double timeout) {
     const Import socket{"socket"};
     socket.call("setdefaulttimeout", timeout);
     try {
-        const Object connection = socket.call("socket", socket.get().get("AF_INET"),
-                                              socket.get().get("SOCK_STREAM"));
+        const Object connection =
+            socket.call("socket", socket.get().get("AF_INET"), socket.get().get("SOCK_STREAM"));
         try {
             connection.call("connect", nb::make_tuple(host, port));
         } catch (const nb::python_error&) {
@@ -62,8 +62,7 @@ std::optional<std::string> fetch_server_version(const std::string& url) {
             const Object reply = services::requests.call("get", url, "timeout"_a = kVersionTimeout);
             reply.call("raise_for_status");
             const auto body = reply.get<nb::bytes>("content");
-            return bridge::strip(
-                Object(body).call<std::string>("decode", "utf-8"));
+            return bridge::strip(Object(body).call<std::string>("decode", "utf-8"));
         },
         [](const std::exception& error) -> std::optional<std::string> {
             root_log.warning("Version check failed: {}", error);
@@ -91,11 +90,11 @@ nb::dict load_or_create_install_meta(const Object& path, const std::string& app_
             if (nb::isinstance<nb::dict>(stored)) record = nb::borrow<nb::dict>(stored);
         }
     } catch (const nb::python_error&) {
-        // Unreadable, or not JSON: a new identity replaces it.
+        record = nb::dict();  // Unreadable, or not JSON: a new identity replaces it.
     }
 
     bool changed = false;
-    if (!bridge::field<std::string>(record, "install_id").value_or("").size()) {
+    if (bridge::field<std::string>(record, "install_id").value_or("").empty()) {
         record["install_id"] = nb::str(Import{"uuid", "uuid4"}());
         record["first_seen"] = Import{"datetime", "datetime"}
                                    .call("now", Import{"datetime", "timezone"}.get().get("utc"))
@@ -113,11 +112,11 @@ nb::dict load_or_create_install_meta(const Object& path, const std::string& app_
     if (!changed) return record;
 
     try {
-        const Object text = Import{"json", "dumps"}(record, "indent"_a = 2, "ensure_ascii"_a = true);
+        const Object text =
+            Import{"json", "dumps"}(record, "indent"_a = 2, "ensure_ascii"_a = true);
         bridge::make_folder(bridge::Path(path).get("parent"));
         // A temporary file left by a write that broke off is simply overwritten.
-        const Object temporary =
-            Import{"builtins", "open"}(bridge::to_text(path) + ".tmp", "wb");
+        const Object temporary = Import{"builtins", "open"}(bridge::to_text(path) + ".tmp", "wb");
         bridge::write_through(temporary, path, text.call<nb::bytes>("encode", "utf-8"));
     } catch (const nb::python_error& error) {
         root_log.error("Could not write the install record {}: {}", path, error);
@@ -128,9 +127,9 @@ nb::dict load_or_create_install_meta(const Object& path, const std::string& app_
 void ping(const std::string& api_base_url, const nb::dict& install_meta) {
     services::guarded(
         [&] {
-            const Object reply = services::requests.call("post", api_base_url + "/ping/",
-                                                         "json"_a = install_meta,
-                                                         "timeout"_a = kPingTimeout);
+            const Object reply =
+                services::requests.call("post", api_base_url + "/ping/", "json"_a = install_meta,
+                                        "timeout"_a = kPingTimeout);
             const int status = services::status_of(reply);
             if (status == kStatusOk) {
                 root_log.info("Install meta Pinged successfully.");

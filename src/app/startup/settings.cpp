@@ -16,7 +16,8 @@ constexpr Import localvault{"Quen5Code.localvault"};
 
 nb::list to_list(const AvatarFiles& files) {
     nb::list list;
-    for (const std::string& file : files) list.append(file);
+    for (const std::string& file : files)
+        list.append(file);
     return list;
 }
 
@@ -60,12 +61,11 @@ Settings read_settings(nb::handle record) {
 }
 
 nb::dict to_record(const Settings& settings) {
-    return bridge::record("language"_a = settings.language,
-                          "background_theme"_a = settings.background_theme,
-                          "avatar_files"_a = to_list(settings.avatar_files),
-                          "nickname"_a = settings.nickname, "music_file"_a = settings.music_file,
-                          "music_on"_a = settings.music_on,
-                          "sound_effect_on"_a = settings.sound_effect_on);
+    return bridge::record(
+        "language"_a = settings.language, "background_theme"_a = settings.background_theme,
+        "avatar_files"_a = to_list(settings.avatar_files), "nickname"_a = settings.nickname,
+        "music_file"_a = settings.music_file, "music_on"_a = settings.music_on,
+        "sound_effect_on"_a = settings.sound_effect_on);
 }
 
 Settings load_settings() {

@@ -19,13 +19,16 @@ struct Theme {
     Colour window_bg;          // The window and every popup.
     Colour window_text_color;  // Plain texts and titles.
     Colour button_bg;
-    Colour bn_text_color;      // The texts on buttons.
+    Colour bn_text_color;  // The texts on buttons.
 };
 
 inline constexpr std::array<Theme, 5> THEMES{{
     {"Morning", {0.85, 0.9, 0.85, 1}, {0.1, 0.1, 0.1, 1}, {0.3, 0.5, 0.3, 1}, {0.9, 0.1, 0.1, 1}},
     {"Noon", {0.85, 0.95, 1, 1}, {0.1, 0.1, 0.1, 1}, {0.3, 0.6, 0.7, 1}, {0.9, 0.1, 0.1, 1}},
-    {"Afternoon", {0.55, 0.5, 0.45, 1}, {0.9, 0.9, 0.9, 1}, {0.45, 0.35, 0.25, 1},
+    {"Afternoon",
+     {0.55, 0.5, 0.45, 1},
+     {0.9, 0.9, 0.9, 1},
+     {0.45, 0.35, 0.25, 1},
      {0.9, 0.9, 0.9, 1}},
     {"Evening", {0.9, 0.9, 1, 1}, {0.1, 0.1, 0.1, 1}, {0.2, 0.4, 0.7, 1}, {0.9, 0.9, 0.1, 1}},
     {"Night", {0.4, 0.4, 0.4, 1}, {0.9, 0.9, 0.9, 1}, {0.4, 0.4, 0.3, 1}, {1, 1, 1, 1}},

@@ -1,10 +1,10 @@
 // The splash screen: the web site's address as a link, the animated logo, and whether the network
 // could be reached. And a placeholder for a table of several players, which nothing shows yet.
 
-#include "bridge/classes.h"
-#include "bridge/record.h"
 #include "app/shell.h"
 #include "app/startup/app.h"
+#include "bridge/classes.h"
+#include "bridge/record.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::app {
@@ -43,21 +43,21 @@ void init_splash_screen(const Widget& self, const nb::kwargs& kwargs) {
     kSplashScreen.super(self).attr("__init__")(**kwargs);
     const Shell& shell = app::shell();
     const double spacing = dp(shell.sizes.spacing_size);
-    const Widget logo = kivy::AsyncImage(
-        "source"_a = shell.assets.splash_logo, "size_hint"_a = bridge::kFixedSize,
-        "size"_a = bridge::Size{dp(kLogoSide), dp(kLogoSide)}, "pos_hint"_a = at_height(0.5),
-        "fit_mode"_a = "contain");
+    const Widget logo =
+        kivy::AsyncImage("source"_a = shell.assets.splash_logo, "size_hint"_a = bridge::kFixedSize,
+                         "size"_a = bridge::Size{dp(kLogoSide), dp(kLogoSide)},
+                         "pos_hint"_a = at_height(0.5), "fit_mode"_a = "contain");
     self.set("logo_splash", logo);
-    const Widget message = kivy::Label(
-        "text"_a = shell.notices.internet_message, "font_size"_a = 2 * shell.sizes.font_size,
-        "size_hint"_a = Hint{1, bridge::kFixed}, "height"_a = dp(40),
-        "pos_hint"_a = at_height(0.2));
+    const Widget message = kivy::Label("text"_a = shell.notices.internet_message,
+                                       "font_size"_a = 2 * shell.sizes.font_size,
+                                       "size_hint"_a = Hint{1, bridge::kFixed}, "height"_a = dp(40),
+                                       "pos_hint"_a = at_height(0.2));
     const Widget container =
         kivy::FloatLayout("size_hint"_a = Hint{0.5, 0.5}, "pos_hint"_a = at_height(0.5))
             .add({site_link(shell), logo, message});
-    self.add(kivy::BoxLayout("orientation"_a = "vertical", "padding"_a = spacing,
-                             "spacing"_a = spacing)
-                 .add(container));
+    self.add(
+        kivy::BoxLayout("orientation"_a = "vertical", "padding"_a = spacing, "spacing"_a = spacing)
+            .add(container));
 }
 
 void init_multi_player_screen(const Widget& self, const nb::kwargs& kwargs) {

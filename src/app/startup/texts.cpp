@@ -101,13 +101,14 @@ void set_gui_language(LanguageTexts& texts, bridge::Language to_language, bool w
 
     // Read whole first, so that a broken file changes nothing.
     LanguageTexts read = texts;
-    for (const auto& [key, member] : kTexts) read.*member = reader.read<std::string>(key);
+    for (const auto& [key, member] : kTexts)
+        read.*member = reader.read<std::string>(key);
     read.logout_button_text = reader.read<std::string>("logout_button_text");
     read.player_level_titles = reader.read<std::vector<std::string>>("player_level_titles");
     const auto names = reader.read<nb::dict>("suit_names");
-    for (const rules::Suit suit : {rules::Suit::Spades, rules::Suit::Hearts, rules::Suit::Clubs,
-                                   rules::Suit::Diamonds, rules::Suit::BlackJoker,
-                                   rules::Suit::RedJoker}) {
+    for (const rules::Suit suit :
+         {rules::Suit::Spades, rules::Suit::Hearts, rules::Suit::Clubs, rules::Suit::Diamonds,
+          rules::Suit::BlackJoker, rules::Suit::RedJoker}) {
         const std::string symbol(rules::suit_text(suit));
         read.suit_names[suit] = bridge::field<std::string>(names, symbol.c_str()).value_or("");
     }

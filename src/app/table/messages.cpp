@@ -51,7 +51,8 @@ std::string TableView::text_of(const game::Message& message) const {
         case Notice::BuryEight: return texts.assign_message;
         case Notice::KeepCalledCard: return kKeepCalledCard.in(language);
         case Notice::WaitForAntiCalls: return texts.wait_anti_call_message;
-        case Notice::AskAntiCall: return texts.ask_anti_call_message + std::to_string(message.number);
+        case Notice::AskAntiCall:
+            return texts.ask_anti_call_message + std::to_string(message.number);
         case Notice::YouAntiCalled: return kYouAntiCalled.in(language, message.seat, suit_name);
         // In English the symbol itself, and in Chinese the suit's name.
         case Notice::SeatAntiCalled:

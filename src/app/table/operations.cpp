@@ -7,12 +7,12 @@
 
 #include <nanobind/stl/array.h>
 
-#include "bridge/classes.h"
-#include "cardrules/casters.h"
-#include "rules/trump.h"
 #include "app/shell.h"
 #include "app/table/hand_order.h"
 #include "app/table/screen.h"
+#include "bridge/classes.h"
+#include "cardrules/casters.h"
+#include "rules/trump.h"
 
 namespace quenvalor::app {
 namespace {
@@ -130,11 +130,12 @@ void add(bridge::Class& game_screen, const char* name, F function, const Extra&.
 void add_table_operations(bridge::Class& game_screen) {
     const auto none = nb::none();
     add(game_screen, "update_ui", [] { table().update_ui(); });
-    add(game_screen, "update_player_local_display",
+    add(
+        game_screen, "update_player_local_display",
         [](PlayerId seat) { table().update_player_local_display(seat); }, "player_id"_a);
-    add(game_screen, "update_hand_display", update_hand_display, "hand"_a,
-        "trump_suit"_a = none);
-    add(game_screen, "update_selection",
+    add(game_screen, "update_hand_display", update_hand_display, "hand"_a, "trump_suit"_a = none);
+    add(
+        game_screen, "update_selection",
         [](const game::Selection& places) { table().update_selection(places); },
         "selected_cards"_a);
     add(game_screen, "update_bottom_display", update_bottom_display, "show_bottom"_a = 0,
@@ -143,33 +144,39 @@ void add_table_operations(bridge::Class& game_screen) {
         "called_card"_a = none, "card_status"_a = none, "trump_suit"_a = none);
     add(game_screen, "clear_trick_display", clear_tricks);
     add(game_screen, "clear_host_label", [] { table().clear_host_label(); });
-    add(game_screen, "update_host_label",
+    add(
+        game_screen, "update_host_label",
         [](PlayerId host_player) {
             table().mark_seat(host_player, game::SeatMark::Host);
             table().enable_button(game::Button::Assign, false);
             table().show_message({});
         },
         "host_player"_a);
-    add(game_screen, "update_player_score",
+    add(
+        game_screen, "update_player_score",
         [](const game::SeatScores& scores, std::optional<PlayerId> host_player, bool clear_score) {
             table().update_player_score(scores, host_player.value_or(-1), clear_score);
         },
         "scores"_a, "host_player"_a = none, "clear_score"_a = false);
-    add(game_screen, "update_score_display",
+    add(
+        game_screen, "update_score_display",
         [](game::Score total) { table().update_score_display(total); }, "total_attack_score"_a);
-    add(game_screen, "update_trump_display",
+    add(
+        game_screen, "update_trump_display",
         [](std::optional<Suit> called, std::optional<Suit> trump) {
             table().update_trump_display(called, trump);
         },
         "called_suit"_a = none, "trump_suit"_a = none);
-    add(game_screen, "animate_pickup_bottom",
+    add(
+        game_screen, "animate_pickup_bottom",
         [](PlayerId seat, double duration, std::string_view t_mode) {
             table().animate_pickup_bottom(
                 seat, game::Seconds(duration),
                 t_mode == "linear" ? game::Easing::Linear : game::Easing::InBack);
         },
         "player_id"_a, "duration"_a = 2 * game::DEAL_WAIT_TIME.count(), "t_mode"_a = "in_back");
-    add(game_screen, "animate_assign_bottom",
+    add(
+        game_screen, "animate_assign_bottom",
         [](PlayerId seat) { table().animate_assign_bottom(seat); }, "player_id"_a);
     add(game_screen, "replay_tricks", replay_tricks, "trick_history"_a,
         "trick_in_progress"_a = none, "trump_suit"_a = none);

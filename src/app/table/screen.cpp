@@ -7,10 +7,10 @@
 
 #include <array>
 
-#include "bridge/classes.h"
-#include "bridge/record.h"
 #include "app/shell.h"
 #include "app/table/toolbar.h"
+#include "bridge/classes.h"
+#include "bridge/record.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::app {
@@ -78,9 +78,9 @@ struct Builder {
     }
 
     Widget status_picture(const char* name) const {
-        const Widget picture = kivy::Image("source"_a = shell.assets.empty_image,
-                                           "size_hint"_a = Hint{1, 0.5}, "fit_mode"_a = "contain",
-                                           "pos_hint"_a = centred());
+        const Widget picture =
+            kivy::Image("source"_a = shell.assets.empty_image, "size_hint"_a = Hint{1, 0.5},
+                        "fit_mode"_a = "contain", "pos_hint"_a = centred());
         root.set(name, picture);
         return picture;
     }
@@ -132,13 +132,15 @@ struct Builder {
     Widget seat(rules::PlayerId seat, const SeatLayout& layout, const std::string& name,
                 const std::string& title) const {
         const auto index = static_cast<std::size_t>(seat);
-        const Widget box = kivy::BoxLayout("orientation"_a = "horizontal", "size_hint"_a = layout.box);
+        const Widget box =
+            kivy::BoxLayout("orientation"_a = "horizontal", "size_hint"_a = layout.box);
         box.set("pos_hint", centred());
         const bridge::WidgetClass& kind = seat == 0 ? kivy::AsyncImage : kivy::Image;
         const Widget picture =
-            kind("source"_a = shell.assets.avatar(shell.settings.avatar_files.at(index)), "size_hint"_a = Hint{0.5, 1},
-                 "fit_mode"_a = "contain");
-        const Widget info = kivy::GridLayout("cols"_a = 1, "spacing"_a = 0, "size_hint"_a = layout.info);
+            kind("source"_a = shell.assets.avatar(shell.settings.avatar_files.at(index)),
+                 "size_hint"_a = Hint{0.5, 1}, "fit_mode"_a = "contain");
+        const Widget info =
+            kivy::GridLayout("cols"_a = 1, "spacing"_a = 0, "size_hint"_a = layout.info);
         info.set("pos_hint", centred());
         info.add({
             spacer({1, 0.05}),
@@ -174,14 +176,14 @@ void build_records_widgets(const Builder& b) {
         return kivy::Image("source"_a = shell.assets.image(file), "size_hint"_a = kFixedSize,
                            "size"_a = animation, "fit_mode"_a = "fill");
     };
-    b.root.with("level_star"_a = kivy::Image("source"_a = shell.assets.image("level_star.png"),
-                                             "fit_mode"_a = "contain"),
-                "title_belt"_a =
-                    kivy::Image("source"_a = shell.assets.image(bridge::fill("title_belt_{}.png", belt)),
-                                "fit_mode"_a = "contain"),
-                "level_up_img"_a = animated("level_up.zip"),
-                "title_up_img"_a = animated("title_up.zip"),
-                "exp_progress_bar"_a = widgets::LabeledProgressBar());
+    b.root.with(
+        "level_star"_a = kivy::Image("source"_a = shell.assets.image("level_star.png"),
+                                     "fit_mode"_a = "contain"),
+        "title_belt"_a =
+            kivy::Image("source"_a = shell.assets.image(bridge::fill("title_belt_{}.png", belt)),
+                        "fit_mode"_a = "contain"),
+        "level_up_img"_a = animated("level_up.zip"), "title_up_img"_a = animated("title_up.zip"),
+        "exp_progress_bar"_a = widgets::LabeledProgressBar());
     for (const char* name : {"level_value_label", "title_value_label", "win_value_label",
                              "lose_value_label", "best_value_label", "worst_value_label"}) {
         b.root.set(name, widgets::RoundedLabel());
@@ -218,19 +220,19 @@ Widget build_top_bar(const Builder& b) {
         b.toolbar_box("save_box", 0.075,
                       b.button("save_button", captions.save_button_text, half, true, true,
                                toolbar::handler(toolbar::save_game_state_local), 2s),
-                      b.button("settings_button", captions.settings_button_text, half, false,
-                               false, toolbar::handler(toolbar::open_settings_popup), 2s)),
+                      b.button("settings_button", captions.settings_button_text, half, false, false,
+                               toolbar::handler(toolbar::open_settings_popup), 2s)),
         b.toolbar_box("history_box", 0.1,
                       b.button("history_button", texts.history_button_text, half, true, true,
                                toolbar::handler(toolbar::show_trick_history), 5s),
-                      b.button("language_button", captions.language_button_text, half, false,
-                               false, toolbar::handler(toolbar::change_gui_language), 3s)),
-        b.toolbar_box("login_box", 0.1,
-                      b.button("login_button",
-                               logged_in ? texts.logout_button_text : texts.login_button_text, half,
-                               false, false, toolbar::handler(toolbar::open_login_popup), 5s),
-                      b.button("dashboard_button", captions.dashboard_button_text, half, false,
-                               !logged_in, toolbar::handler(toolbar::initialize_dashboard), 5s)),
+                      b.button("language_button", captions.language_button_text, half, false, false,
+                               toolbar::handler(toolbar::change_gui_language), 3s)),
+        b.toolbar_box(
+            "login_box", 0.1,
+            b.button("login_button", logged_in ? texts.logout_button_text : texts.login_button_text,
+                     half, false, false, toolbar::handler(toolbar::open_login_popup), 5s),
+            b.button("dashboard_button", captions.dashboard_button_text, half, false, !logged_in,
+                     toolbar::handler(toolbar::initialize_dashboard), 5s)),
     });
     b.root.set("top_bar", top_bar);
     return top_bar;
@@ -242,9 +244,9 @@ Widget build_middle(const Builder& b) {
     const auto [width, height] = bridge::window().size();
     const Size deck{metrics.card_width * CARD_DISPLAY_SCALE,
                     metrics.card_height * CARD_DISPLAY_SCALE};
-    const Widget deck_img = kivy::Image("source"_a = shell.assets.card_back,
-                                        "size_hint"_a = kFixedSize, "size"_a = deck,
-                                        "fit_mode"_a = "contain");
+    const Widget deck_img =
+        kivy::Image("source"_a = shell.assets.card_back, "size_hint"_a = kFixedSize,
+                    "size"_a = deck, "fit_mode"_a = "contain");
     deck_img.set("pos", Point{0.5 * width - deck.width,
                               0.5 * height + deck.height * CARD_DISPLAY_SCALE / 2});
     const Widget bottom_card_box = kivy::FloatLayout("size_hint"_a = Hint{0.3, 1});
@@ -278,7 +280,8 @@ Widget build_message_bar(const Builder& b) {
     };
     const auto side = [&] { return kivy::Label("text"_a = "", "font_size"_a = b.font()); };
     const Widget message = kivy::Label(
-        "text"_a = notices.app_version_msg.empty() ? notices.exp_award_msg : notices.app_version_msg,
+        "text"_a =
+            notices.app_version_msg.empty() ? notices.exp_award_msg : notices.app_version_msg,
         "font_size"_a = b.font(), "bold"_a = true, "color"_a = b.theme().window_text_color);
     b.root.set("message_label", message);
     b.root.set("message_bar", bar);
@@ -292,9 +295,9 @@ Widget build_calling_row(const Builder& b) {
     row.with("size_hint"_a = Hint{0.6, 0.06},
              "pos_hint"_a = bridge::record("center_x"_a = 0.5, "y"_a = 0.25));
     nb::list calling_buttons;
-    for (const rules::Suit suit : {rules::Suit::Spades, rules::Suit::Hearts, rules::Suit::Clubs,
-                                   rules::Suit::Diamonds, rules::Suit::BlackJoker,
-                                   rules::Suit::RedJoker}) {
+    for (const rules::Suit suit :
+         {rules::Suit::Spades, rules::Suit::Hearts, rules::Suit::Clubs, rules::Suit::Diamonds,
+          rules::Suit::BlackJoker, rules::Suit::RedJoker}) {
         const Widget button = widgets::ImageButton("source"_a = shell.assets.suit_icon(suit),
                                                    "size_hint"_a = Hint{0.06, 1});
         button.set("disabled", true);
@@ -355,11 +358,11 @@ void init_single_player_screen(const Widget& self, const nb::kwargs& kwargs) {
     b.root.add(build_bottom_bar(b));
 
     nb::list translatable;
-    for (const char* name : {"called_label", "trump_label", "score_label", "new_button",
-                             "load_button", "save_button", "settings_button", "history_button",
-                             "language_button", "login_button", "dashboard_button",
-                             "reselect_button", "assign_button", "play_button",
-                             "auto_play_button"}) {
+    for (const char* name :
+         {"called_label", "trump_label", "score_label", "new_button", "load_button", "save_button",
+          "settings_button", "history_button", "language_button", "login_button",
+          "dashboard_button", "reselect_button", "assign_button", "play_button",
+          "auto_play_button"}) {
         translatable.append(b.root.get(name));
     }
     static_assert(kTranslatable == 15);

@@ -1,7 +1,7 @@
 #include "app/table/toolbar.h"
 
-#include "bridge/log.h"
 #include "app/shell.h"
+#include "bridge/log.h"
 
 namespace quenvalor::app::toolbar {
 namespace {

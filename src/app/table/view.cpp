@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "bridge/log.h"
-#include "bridge/record.h"
 #include "app/dialogs/message_popup.h"
 #include "app/shell.h"
+#include "bridge/log.h"
+#include "bridge/record.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::app {
@@ -97,13 +97,15 @@ void TableView::update_ui() {
     if (!table) return;
     const double font_size = shell_.metrics.font_size;
     std::vector<Widget> texts = table->get<std::vector<Widget>>("translatable_widgets");
-    for (const char* name : {"score_label_2", "message_label"}) texts.push_back(table->get(name));
+    for (const char* name : {"score_label_2", "message_label"})
+        texts.emplace_back(table->get(name));
     for (PlayerId seat = 0; seat < rules::kSeats; ++seat) {
         for (const char* list : {"player_name_label", "player_title_label", "player_host_label"}) {
-            texts.push_back(seat_widget(*table, list, seat));
+            texts.emplace_back(seat_widget(*table, list, seat));
         }
     }
-    for (const Widget& widget : texts) widget.set("font_size", font_size);
+    for (const Widget& widget : texts)
+        widget.set("font_size", font_size);
     table->get("deck_img")
         .set("size", Size{shell_.metrics.card_width * S * S, shell_.metrics.card_height * S * S});
 
@@ -130,7 +132,7 @@ void TableView::show_message(game::Message message) {
     show_text(text_of(message));
 }
 
-void TableView::show_text(const std::string& text) {
+void TableView::show_text(const std::string& text) const {
     if (const auto table = root()) table->get("message_label").set("text", text);
 }
 
@@ -174,9 +176,9 @@ void TableView::update_hand_display(const rules::Cards& hand) {
     // Looked up once for the whole row.
     const Object image_button = widgets::ImageButton.get();
     const Object slot_class = kivy::RelativeLayout.get();
-    const Widget container = kivy::FloatLayout("size_hint"_a = kFixedSize,
-                                               "size"_a = Size{total_width, metrics.card_height},
-                                               "pos"_a = row);
+    const Widget container =
+        kivy::FloatLayout("size_hint"_a = kFixedSize,
+                          "size"_a = Size{total_width, metrics.card_height}, "pos"_a = row);
     for (std::size_t place = 0; place < hand.size(); ++place) {
         const Widget button = image_button("source"_a = shell_.assets.card(hand[place]),
                                            "size_hint"_a = bridge::Hint{1, 1},
@@ -184,9 +186,9 @@ void TableView::update_hand_display(const rules::Cards& hand) {
         button.set("card", card_tuple(hand[place]));
         button.debounced(kCardPause, on_card_released, place);
         const Point slot_pos{row.x + static_cast<double>(place) * step, row.y};
-        container.add(Widget(slot_class("size_hint"_a = kFixedSize, "size"_a = card_size,
-                                        "pos"_a = slot_pos))
-                          .add(button));
+        container.add(
+            Widget(slot_class("size_hint"_a = kFixedSize, "size"_a = card_size, "pos"_a = slot_pos))
+                .add(button));
     }
     hand_layout.add(container);
 }
@@ -245,7 +247,8 @@ void TableView::update_bottom_display(game::BottomDisplay show_bottom, const rul
 
 void TableView::update_trick_display(PlayerId seat, const rules::Cards& cards) {
     std::vector<std::string> pictures;
-    for (const rules::Card card : cards) pictures.push_back(shell_.assets.card(card));
+    for (const rules::Card card : cards)
+        pictures.push_back(shell_.assets.card(card));
     draw_trick(seat, pictures);
 }
 
@@ -260,7 +263,7 @@ void TableView::show_called_card(PlayerId seat, rules::Card card, game::CardStat
 }
 
 // Seats 0 and 2 show a row, seats 1 and 3 a column, each beside the middle of the table.
-void TableView::draw_trick(PlayerId seat, const std::vector<std::string>& pictures) {
+void TableView::draw_trick(PlayerId seat, const std::vector<std::string>& pictures) const {
     if (seat < 0 || seat >= rules::kSeats) {
         bridge::root_log.error("Invalid player id: {}. Cannot update trick display.", seat);
         return;
@@ -392,13 +395,13 @@ void TableView::flight(Point from, Point to, double duration, const char* easing
     const auto table = root();
     if (!table) return;
     const TableMetrics& metrics = shell_.metrics;
-    const Widget card = kivy::Image(
-        "source"_a = shell_.assets.card_back, "size_hint"_a = kFixedSize,
-        "size"_a = Size{metrics.card_width * S, metrics.card_height * S}, "fit_mode"_a = "contain",
-        "pos"_a = from);
+    const Widget card =
+        kivy::Image("source"_a = shell_.assets.card_back, "size_hint"_a = kFixedSize,
+                    "size"_a = Size{metrics.card_width * S, metrics.card_height * S},
+                    "fit_mode"_a = "contain", "pos"_a = from);
     table->add(card);
-    const Widget animation = kivy::Animation("x"_a = to.x, "y"_a = to.y, "duration"_a = duration,
-                                             "t"_a = easing);
+    const Widget animation =
+        kivy::Animation("x"_a = to.x, "y"_a = to.y, "duration"_a = duration, "t"_a = easing);
     animation.call("start", card);
     animation.on("on_complete", remove_flying_card, card);
 }

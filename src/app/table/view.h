@@ -33,7 +33,7 @@ public:
     [[nodiscard]] std::string text_of(const game::Message& message) const;
 
     void show_message(game::Message message) override;
-    void show_text(const std::string& text);
+    void show_text(const std::string& text) const;
     void enable_button(game::Button button, bool is_enabled) override;
     void enable_calling_button(rules::Suit suit, bool is_enabled) override;
     void show_auto_play(bool is_auto_play) override;
@@ -72,7 +72,7 @@ public:
 
 private:
     // Draws one seat's trick box from the pictures given.
-    void draw_trick(rules::PlayerId seat, const std::vector<std::string>& pictures);
+    void draw_trick(rules::PlayerId seat, const std::vector<std::string>& pictures) const;
     void flight(bridge::Point from, bridge::Point to, double duration, const char* easing);
     [[nodiscard]] bridge::Point seat_point(const bridge::Widget& root, rules::PlayerId seat) const;
     [[nodiscard]] bridge::Point centre_point() const;
