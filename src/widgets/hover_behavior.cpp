@@ -8,6 +8,12 @@ namespace quenvalor::widgets {
 namespace {
 
 constexpr Import kHoverBehavior = own("HoverBehavior");
+// The widgets that follow the pointer, held weakly. The window has one handler for them all: a
+// handler of each widget's own would stay in the window's list after the widget is gone, until the
+// pointer next moved, and every new widget would make binding slower.
+constexpr Import kFollowers = own("_hover_followers");
+constexpr Import kModule{"Quen5Code.widgetry"};
+constexpr const char* kIsBound = "_hover_bound";
 
 struct HoverBehavior {
     static void define(nb::module_& module) {
@@ -21,10 +27,20 @@ struct HoverBehavior {
             .define();
     }
 
-    // The window holds the handler weakly, so a widget that is gone gets no more calls.
     static void init(const Widget& self, const nb::kwargs& kwargs) {
         kHoverBehavior.super(self).attr("__init__")(**kwargs);
-        bridge::window().on("mouse_pos", self.get("on_mouse_pos"));
+        const Object module = kModule.get();
+        if (!module.get<bool>(kIsBound)) {
+            bridge::window().on("mouse_pos", tell_followers);
+            module.set(kIsBound, true);
+        }
+        kFollowers.get().call("add", self);
+    }
+
+    static void tell_followers(const Object& window, const Object& pos) {
+        for (const nb::handle follower : nb::list(kFollowers.get())) {
+            follower.attr("on_mouse_pos")(window, pos);
+        }
     }
 
     static void on_mouse_pos(const Widget& self, const Object&, const Point& pos) {
@@ -44,6 +60,8 @@ struct HoverBehavior {
 }  // namespace
 
 void define_hover_behavior(nb::module_& module) {
+    module.attr(kFollowers.name) = Import{"weakref", "WeakSet"}();
+    module.attr(kIsBound) = false;
     HoverBehavior::define(module);
 }
 
