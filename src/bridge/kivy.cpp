@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bridge/pacer.h"
+
 namespace quenvalor::bridge {
 
 double dp(double value) {
@@ -68,8 +70,7 @@ Widget Widget::bind(const char* event, const Object& callable) const {
 }
 
 Widget Widget::bind(const char* event, const Object& callable, Seconds pause) const {
-    Import{"Quen5Code.callpacer", "bind_debounced_once"}(*this, event, callable, pause.count());
-    return *this;
+    return bind(event, paced(callable, pause));
 }
 
 }  // namespace quenvalor::bridge
