@@ -1,6 +1,8 @@
 #include "game/game.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <stop_token>
@@ -23,15 +25,29 @@ struct Game::Running {
     void start() {
         thread = std::jthread([this] {
             round.play();
+            const std::scoped_lock lock(mutex);
             is_finished = true;
+            finished.notify_all();
         });
+    }
+
+    [[nodiscard]] bool has_finished() {
+        const std::scoped_lock lock(mutex);
+        return is_finished;
+    }
+
+    bool wait_until(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex);
+        return finished.wait_until(lock, deadline, [this] { return is_finished; });
     }
 
     std::stop_source stop;
     Link link;
     HumanSeat human;
     Round round;
-    std::atomic<bool> is_finished = false;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool is_finished = false;
     // Last, so that it is joined before the rest goes.
     std::jthread thread;
 };
@@ -58,7 +74,7 @@ void Game::new_game() {
     table_.enable_button(Button::Save, false);
     table_.enable_button(Button::AutoPlay, false);
     std::erase_if(rounds_,
-                  [](const std::unique_ptr<Running>& round) { return round->is_finished.load(); });
+                  [](const std::unique_ptr<Running>& round) { return round->has_finished(); });
     table_.log(LogLevel::Info, "Cleared previous game state.", std::source_location::current());
     rounds_.push_back(
         std::make_unique<Running>(board_, pace_, table_, account_, id, time_scale_, next_deck()));
@@ -67,15 +83,28 @@ void Game::new_game() {
 }
 
 void Game::stop() {
-    {
-        const std::scoped_lock lock(board_.mutex);
-        for (const std::unique_ptr<Running>& round : rounds_) {
-            round->stop.request_stop();
-        }
-        ++board_.current_round;
-        board_.posts.drop_all_but(board_.current_round);
-    }
+    stop_rounds();
     rounds_.clear();
+}
+
+bool Game::stop(Seconds patience) {
+    stop_rounds();
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(patience);
+    const bool has_ended = std::ranges::all_of(
+        rounds_, [&](const std::unique_ptr<Running>& round) { return round->wait_until(deadline); });
+    if (has_ended) rounds_.clear();
+    return has_ended;
+}
+
+void Game::stop_rounds() {
+    const std::scoped_lock lock(board_.mutex);
+    for (const std::unique_ptr<Running>& round : rounds_) {
+        round->stop.request_stop();
+    }
+    ++board_.current_round;
+    board_.posts.drop_all_but(board_.current_round);
 }
 
 void Game::deliver_posts() {

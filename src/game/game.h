@@ -4,7 +4,6 @@
 // nothing of a stopped round reaches the table or the next round.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <random>
@@ -37,6 +36,9 @@ public:
     void new_game();
     // Stops every round for good and waits for their threads: the application is closing.
     void stop();
+    // The same, but waits no longer than `patience`. False when a round is still busy then, inside
+    // a call of the account say, and its thread is left running.
+    [[nodiscard]] bool stop(Seconds patience);
     // Makes the table changes that have fallen due. Call it often, once a frame say.
     void deliver_posts();
 
@@ -65,6 +67,7 @@ public:
 private:
     struct Running;
 
+    void stop_rounds();
     [[nodiscard]] HumanSeat* human() const;
     [[nodiscard]] rules::Cards next_deck();
 

@@ -266,6 +266,28 @@ TEST(Roads, NewNeitherWaitsForTheOldRoundNorLetsItShowAnything) {
     EXPECT_FALSE(table.has_shown(Notice::Offline));
 }
 
+TEST(Roads, AStopWithPatienceLeavesARoundThatIsStillInsideTheAccount) {
+    RecordingTable table;
+    SteadyPace pace;
+    FakeAccount account;
+    Game game(table, pace, account);
+    std::atomic<bool> is_probing = false;
+    std::atomic<bool> is_released = false;
+    account.on_probe = [&] {
+        is_probing = true;
+        while (!is_released)
+            std::this_thread::yield();
+        return true;
+    };
+    game.new_game();
+    while (!is_probing)
+        std::this_thread::yield();
+
+    EXPECT_FALSE(game.stop(Seconds{0.05}));
+    is_released = true;
+    EXPECT_TRUE(game.stop(Seconds{30}));
+}
+
 TEST(Roads, ANewDealStartsWithTheCallingButtonsDisabled) {
     RecordingTable table;
     SteadyPace pace;
