@@ -57,11 +57,22 @@ bool needs_refresh(const std::string& access) {
 }  // namespace
 
 CredKeeper::CredKeeper(std::string api_base_url, bridge::Seconds timeout)
-    : api_base_url_(std::move(api_base_url)), timeout_(timeout), store_(api_base_url_) {
-    tokens_ = store_.load();
+    : api_base_url_(std::move(api_base_url)), timeout_(timeout), store_(api_base_url_) {}
+
+void CredKeeper::load_once() const {
+    if (is_loaded_.load(std::memory_order_acquire)) return;
+    const auto lock = lock_without_gil(load_mutex_);
+    if (is_loaded_.load(std::memory_order_relaxed)) return;
+    Tokens loaded = store_.load();
+    {
+        const std::lock_guard guard(tokens_mutex_);
+        tokens_ = std::move(loaded);
+    }
+    is_loaded_.store(true, std::memory_order_release);
 }
 
 Tokens CredKeeper::tokens() const {
+    load_once();
     const std::lock_guard lock(tokens_mutex_);
     return tokens_;
 }
@@ -106,8 +117,11 @@ void CredKeeper::clear_tokens() {
 
 void CredKeeper::keep(const Tokens& tokens) {
     {
+        // A first read still under way would put the stored tokens back over these.
+        const auto loading = lock_without_gil(load_mutex_);
         const std::lock_guard lock(tokens_mutex_);
         tokens_ = tokens;
+        is_loaded_.store(true, std::memory_order_release);
     }
     guarded(
         [&] {

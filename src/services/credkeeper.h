@@ -7,6 +7,7 @@
 // each refresh token only once. No token ever reaches the log.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,9 @@ public:
 
 private:
     [[nodiscard]] Tokens tokens() const;
+    // Reads the store at the first need rather than when the keeper is made, since the keyring is
+    // slow to load and the game makes its keeper while it starts.
+    void load_once() const;
     // Refreshes unless another thread has replaced `seen` since the caller looked.
     bool refresh_from(const std::string& seen);
     // Called with `store_mutex_` held.
@@ -56,7 +60,10 @@ private:
 
     // Guards `tokens_` alone, and is never held across a call into Python.
     mutable std::mutex tokens_mutex_;
-    Tokens tokens_;
+    mutable Tokens tokens_;
+    // Orders the first read of the store before any change. Taken only without the GIL.
+    mutable std::mutex load_mutex_;
+    mutable std::atomic<bool> is_loaded_ = false;
     // Orders refreshes and writes to the store. Taken only without the GIL, since its holder calls
     // into Python.
     std::mutex store_mutex_;
