@@ -128,8 +128,7 @@ def main():
         )
         failed |= table > START_LIMIT * empty
 
-        # Every card button so far stays among the window's pointer observers, so each redraw
-        # costs a little more than the one before: the two take turns to lead.
+        # The two take turns to lead, so that neither gains from a warmer cache.
         with GameSession(display, home) as game:
             game.wait_for_table()
             game.run(PYTHON_ROW.format(redraws=REDRAWS))
