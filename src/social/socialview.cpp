@@ -6,25 +6,11 @@
 #include "bridge/files.h"
 #include "bridge/log.h"
 #include "platform/platform.h"
+#include "services/site.h"
 #include "social/panel.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::social {
-namespace {
-
-constexpr const char* kSiteVariable = "QUENVALOR_SITE_URL";
-constexpr const char* kDefaultSiteUrl = "https://quenvalor.example";
-
-// The game refuses a malformed address when it starts, before it loads this module.
-std::string invite_site_url() {
-    std::string url = bridge::environment_variable(kSiteVariable).value_or("");
-    if (url.empty()) return kDefaultSiteUrl;
-    while (url.ends_with('/'))
-        url.pop_back();
-    return url;
-}
-
-}  // namespace
 
 NB_MODULE(socialview, module) {
     module.attr("logger") = Import{"logging", "getLogger"}(bridge::package_log.name);
@@ -33,7 +19,8 @@ NB_MODULE(socialview, module) {
     module.attr("RoundedLabel") = widgets::RoundedLabel.get();
     module.attr("bind_debounced_once") = Import{"Quen5Code.callpacer", "bind_debounced_once"}.get();
     module.attr("PLAT_FORM") = platform::name();
-    module.attr("INVITE_SITE_URL") = invite_site_url();
+    // The game has refused a malformed address before it loads this module.
+    module.attr("INVITE_SITE_URL") = services::site_url();
     define_friend_row(module);
     define_friends_panel(module);
     define_mail(module);

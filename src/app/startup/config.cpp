@@ -1,57 +1,21 @@
 #include "app/startup/config.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "bridge/files.h"
 #include "bridge/text.h"
+#include "services/site.h"
 
 namespace quenvalor::app {
 namespace {
 
-using bridge::Import;
-using bridge::Object;
-
-constexpr const char* kSiteVariable = "QUENVALOR_SITE_URL";
 constexpr const char* kProbeVariable = "QUENVALOR_PROBE_ADDRESS";
 constexpr int kHighestPort = 65535;
 
 [[noreturn]] void refuse(const char* variable, const std::string& value, const char* expected) {
     throw nb::import_error(
         bridge::fill("{}={} is malformed: {}", variable, value, expected).c_str());
-}
-
-bool is_loopback(const Object& host) {
-    try {
-        const Object address = Import{"ipaddress", "ip_address"}(host);
-        return address.get<bool>("is_loopback");
-    } catch (const nb::python_error&) {
-        return host.as<std::string>() == "localhost";
-    }
-}
-
-// Plain http would let anyone on the way read the player's password, so it is only for tests
-// against a server on this machine.
-std::string read_site_url(const std::string& value) {
-    constexpr const char* kExpected = "give an https address, or http on loopback";
-    const Object parts = Import{"urllib.parse", "urlsplit"}(value);
-    const auto scheme = parts.get<std::string>("scheme");
-    const Object host = parts.get("hostname");
-    const bool is_plain = parts.get<std::string>("query").empty() &&
-                          parts.get<std::string>("fragment").empty() &&
-                          parts.get("username").is_none();
-    if (host.is_none() || !is_plain) refuse(kSiteVariable, value, kExpected);
-    if (scheme != "https" && !(scheme == "http" && is_loopback(host))) {
-        refuse(kSiteVariable, value, kExpected);
-    }
-    try {
-        (void)parts.get("port");  // Raises on a port out of range.
-    } catch (const nb::python_error&) {
-        refuse(kSiteVariable, value, kExpected);
-    }
-    std::string url = value;
-    while (url.ends_with('/'))
-        url.pop_back();
-    return url;
 }
 
 void read_probe_address(const std::string& value, Config& config) {
@@ -77,8 +41,11 @@ void read_probe_address(const std::string& value, Config& config) {
 
 Config read_config() {
     Config config;
-    if (const auto site = bridge::environment_variable(kSiteVariable)) {
-        config.site_url = read_site_url(*site);
+    try {
+        config.site_url = services::site_url();
+    } catch (const std::invalid_argument& error) {
+        refuse(services::kSiteVariable,
+               bridge::environment_variable(services::kSiteVariable).value_or(""), error.what());
     }
     if (const auto probe = bridge::environment_variable(kProbeVariable)) {
         read_probe_address(*probe, config);

@@ -4,15 +4,16 @@
 
 #include <string>
 
+#include "services/site.h"
+
 namespace quenvalor::app {
 
-inline constexpr const char* kDefaultSiteUrl = "https://quenvalor.example";
 // A public DNS resolver, which accepts connections on its TCP port.
 inline constexpr const char* kDefaultProbeHost = "1.1.1.1";
 inline constexpr int kDefaultProbePort = 53;
 
 struct Config {
-    std::string site_url = kDefaultSiteUrl;  // Without a trailing slash.
+    std::string site_url = services::kDefaultSiteUrl;  // Without a trailing slash.
     std::string probe_host = kDefaultProbeHost;
     int probe_port = kDefaultProbePort;
 };
