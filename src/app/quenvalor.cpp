@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/account/module.h"
 #include "app/dialogs/message_popup.h"
 #include "app/shell.h"
 #include "app/startup/app.h"
@@ -198,6 +199,7 @@ NB_MODULE(quenvalor, module) {
     configure(module);
     define_table_classes(module);
     define_app_classes(module);
+    account::define_account_operations(module);
     bind_window();
 
     const Config& config = shell().config;

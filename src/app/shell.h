@@ -64,6 +64,8 @@ struct Notices {
 
 struct Session {
     bool is_logged_in = false;
+    // The records came from the account, or it is new: only then may they go up over its own.
+    bool records_from_account = false;
     bool is_connected = false;  // As the probe found it at the start.
     std::string install_id;
 };

@@ -33,6 +33,7 @@ public:
 
     Popup content(const Widget& content) const;
     void open() const { call("open"); }
+    void dismiss() const { call("dismiss"); }
 };
 
 class Ui {

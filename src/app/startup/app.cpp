@@ -9,6 +9,7 @@
 #include <array>
 #include <utility>
 
+#include "app/account/profile_sync.h"
 #include "app/dialogs/message_popup.h"
 #include "app/shell.h"
 #include "app/startup/network.h"
@@ -127,6 +128,10 @@ void initialize_game_screen(const Widget& self) {
                 shell.notices.app_version_msg = std::move(*notice);
             }
         }
+    }
+    // The table shows the player whose log-in was kept, if the server still knows them.
+    if (shell.session.is_connected) {
+        account::check_user_info(shell, shell.token_manager, shell.api_client);
     }
     if (shell.threads.is_stopping()) return;
     bridge::post(kPostDelay, [](const Widget& app) { app.call("load_gui_single"); }, self);

@@ -1,5 +1,7 @@
 #include "app/table/toolbar.h"
 
+#include "app/account/dashboard.h"
+#include "app/account/login_popup.h"
 #include "app/shell.h"
 #include "bridge/log.h"
 
@@ -36,10 +38,10 @@ void change_gui_language() {
     not_yet("language");
 }
 void open_login_popup() {
-    not_yet("log-in");
+    account::open_login_popup(shell());
 }
 void initialize_dashboard() {
-    not_yet("dashboard");
+    account::initialize_dashboard(shell());
 }
 
 void calling_trump(rules::Suit suit) {

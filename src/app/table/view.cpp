@@ -5,6 +5,7 @@
 
 #include "app/dialogs/message_popup.h"
 #include "app/shell.h"
+#include "app/table/toolbar.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
 #include "widgets/widgetry.h"
@@ -441,7 +442,10 @@ void TableView::stop_sound(game::Sound sound) {
 void TableView::open_records_popup(bool, const game::PlayerRecords&) {}
 void TableView::update_records_popup(game::Promotion, const game::PlayerRecords&) {}
 void TableView::show_celebration(game::Celebration, bool) {}
-void TableView::open_login_popup() {}
+
+void TableView::open_login_popup() {
+    toolbar::open_login_popup();
+}
 
 void TableView::open_login_reminder() {
     open_warning_popup(shell_.text(kLoginReminderTitle), shell_.text(kLoginReminder), true);

@@ -1,0 +1,300 @@
+#include "app/account/profile_sync.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+
+#include "app/shell.h"
+#include "bridge/files.h"
+#include "bridge/kivy.h"
+#include "bridge/log.h"
+#include "bridge/record.h"
+
+namespace quenvalor::app::account {
+namespace {
+
+using bridge::Import;
+using bridge::Object;
+using bridge::root_log;
+using bridge::Text;
+using game::PlayerRecords;
+
+constexpr Import kModule{"Quen5Code.quenvalor"};
+constexpr const char* kChineseProfile = "zh-hans";
+
+constexpr Text kBonusNotice{"Consecutive login {} days, bonus {} exp awarded!",
+                            "连续登录 {} 天，奖励 {} 经验值！"};
+
+// Set by tests alone.
+std::optional<std::string> today_for_tests;
+
+using RecordField = std::pair<const char*, std::int64_t PlayerRecords::*>;
+constexpr std::array<RecordField, 8> kRecordFields{{
+    {"current_level", &PlayerRecords::current_level},
+    {"current_exp", &PlayerRecords::current_exp},
+    {"next_level_exp", &PlayerRecords::next_level_exp},
+    {"current_title_level", &PlayerRecords::current_title_level},
+    {"total_winning_rounds", &PlayerRecords::total_winning_rounds},
+    {"total_losing_rounds", &PlayerRecords::total_losing_rounds},
+    {"best_winning_score", &PlayerRecords::best_winning_score},
+    {"worst_losing_score", &PlayerRecords::worst_losing_score},
+}};
+
+// A whole number, also when it comes as a float such as 7.0; True is not one.
+std::optional<std::int64_t> whole_number(nb::handle value) {
+    if (nb::isinstance<nb::bool_>(value)) return std::nullopt;
+    if (const auto number = bridge::value_of<std::int64_t>(value)) return number;
+    if (const auto real = bridge::value_of<double>(value);
+        real && *real == static_cast<double>(static_cast<std::int64_t>(*real))) {
+        return static_cast<std::int64_t>(*real);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> number_field(nb::handle record, const char* key) {
+    const auto value = bridge::field(record, key);
+    return value ? whole_number(*value) : std::nullopt;
+}
+
+// Text that is there and not empty.
+std::optional<std::string> text_field(nb::handle record, const char* key) {
+    auto text = bridge::field<std::string>(record, key);
+    if (text && text->empty()) return std::nullopt;
+    return text;
+}
+
+std::optional<std::chrono::sys_days> date_of(const std::string& text) {
+    constexpr std::size_t kLength = 10;  // YYYY-MM-DD
+    if (text.size() < kLength || text[4] != '-' || text[7] != '-') return std::nullopt;
+    if (text.size() > kLength && text[kLength] != 'T' && text[kLength] != ' ') return std::nullopt;
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[at] < '0' || text[at] > '9') return std::nullopt;
+    }
+    if (std::sscanf(text.c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                           std::chrono::day{day}};
+    if (!date.ok()) return std::nullopt;
+    return std::chrono::sys_days{date};
+}
+
+std::string iso_text(std::chrono::sys_days day) {
+    const std::chrono::year_month_day date{day};
+    std::array<char, 16> text{};
+    (void)std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(date.year()),
+                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text.data();
+}
+
+void push_avatar(const Shell& shell, const std::string& avatar) {
+    shell.api_client.call("update_profile_settings", "avatar"_a = avatar);
+}
+
+void push_login_date(const Shell& shell, const std::string& day, std::int64_t streak) {
+    shell.api_client.call("update_profile_settings", "last_login_date"_a = day,
+                          "consecutive_login_days"_a = streak);
+}
+
+// The last piece of a path, as the server may have kept a picture from another system.
+std::string file_name_of(std::string path) {
+    if (path.find('\\') != std::string::npos) {
+        // A "\a" that became a bell in a path written as a literal.
+        std::string mended;
+        for (const char c : path)
+            mended += c == '\a' ? std::string("\\a") : std::string(1, c);
+        return mended.substr(mended.rfind('\\') + 1);
+    }
+    return path.substr(path.rfind('/') + 1);
+}
+
+void keep_settings(const Shell& shell) {
+    try {
+        save_settings(shell.settings);
+    } catch (const nb::python_error& error) {
+        root_log.error("Could not save the settings: {}", error);
+    }
+}
+
+// The daily log-in streak, after the profile has been copied in.
+void count_login_day(Shell& shell, const nb::dict& profile) {
+    const std::string day = today();
+    const std::string last = bridge::field<std::string>(profile, "last_login_date").value_or("");
+    const auto days_diff = last.empty() ? std::nullopt : days_between(last, day);
+    if (!days_diff) {
+        if (!last.empty()) root_log.warning("The last login date {} is no date.", last);
+        push_login_date(shell, day, 0);
+        return;
+    }
+    root_log.debug("Last login date: {}, today: {}, days diff: {}", last.substr(0, 10), day,
+                   *days_diff);
+    if (*days_diff >= 2) {
+        push_login_date(shell, day, 0);
+        return;
+    }
+    if (*days_diff != 1) return;
+
+    const std::int64_t streak = number_field(profile, "consecutive_login_days").value_or(0) + 1;
+    push_login_date(shell, day, streak);
+    const std::int64_t bonus = std::min(streak * kBonusPerDay, kBonusCap);
+    shell.player_records.current_exp += bonus;
+    // The next profile read would take the bonus away again unless the server has it.
+    if (shell.session.records_from_account) {
+        shell.api_client.call("update_game_progress", to_record(shell.player_records));
+    }
+    shell.notices.exp_award_msg = kBonusNotice.in(shell.language(), streak, bonus);
+    root_log.info("{}", shell.notices.exp_award_msg);
+}
+
+// The table's captions, seat names and window title after a change of the language.
+void retitle_table(const Shell& shell) {
+    const Object app = kivy::App.call("get_running_app");
+    if (!app.is_none()) app.set("title", shell.texts.window_title);
+    const auto table = shell.table.root();
+    if (!table) return;
+    const Object translations =
+        bridge::read_json(nb::str(Assets::find("locales/language.json").c_str()));
+    for (const bridge::Widget& widget :
+         table->get<std::vector<bridge::Widget>>("translatable_widgets")) {
+        widget.set("text", translations.call("get", widget.get("text"), widget.get("text")));
+    }
+    for (rules::PlayerId seat = 1; seat < rules::kSeats; ++seat) {
+        table->get("player_name_label")[nb::int_(seat)].attr("text") =
+            shell.texts.player_name_text + std::to_string(seat);
+    }
+    table->get("player_title_label")[nb::int_(0)].attr("text") =
+        shell.texts.title(shell.player_records.current_title_level);
+}
+
+}  // namespace
+
+std::string today() {
+    if (today_for_tests) return *today_for_tests;
+    return iso_text(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+}
+
+void set_today(std::optional<std::string> date) {
+    if (date && !date_of(*date)) throw nb::value_error("give the date as YYYY-MM-DD");
+    today_for_tests = std::move(date);
+}
+
+std::optional<std::int64_t> days_between(const std::string& from, const std::string& to) {
+    const auto first = date_of(from);
+    const auto last = date_of(to);
+    if (!first || !last) return std::nullopt;
+    return (*last - *first).count();
+}
+
+std::optional<PlayerRecords> records_from_profile(nb::handle profile) {
+    if (!nb::isinstance<nb::dict>(profile)) return std::nullopt;
+    PlayerRecords records;
+    for (const auto& [key, member] : kRecordFields) {
+        const auto given = bridge::field(profile, key);
+        if (!given) continue;
+        const auto number = whole_number(*given);
+        if (!number) return std::nullopt;
+        records.*member = *number;
+    }
+    return records;
+}
+
+nb::dict to_record(const PlayerRecords& records) {
+    nb::dict record;
+    for (const auto& [key, member] : kRecordFields)
+        record[key] = records.*member;
+    return record;
+}
+
+std::optional<nb::dict> profile_of(const Object& value) {
+    if (!nb::isinstance<nb::dict>(value) || nb::len(value) == 0) return std::nullopt;
+    return nb::borrow<nb::dict>(value);
+}
+
+void check_user_info(Shell& shell, const Object& token_manager, const Object& api_client) {
+    if (token_manager.get<bool>("refresh_token")) {
+        if (token_manager.call<bool>("is_expired")) token_manager.call("refresh_access_token");
+        if (const auto profile = profile_of(api_client.call("get_data_profile"))) {
+            shell.session.is_logged_in = true;
+            if (!text_field(*profile, "avatar")) push_avatar(shell, shell.settings.avatar_files[0]);
+            update_local_params(shell, *profile);
+            update_local_records(shell, *profile);
+            root_log.info("Logged in with valid token.");
+            count_login_day(shell, *profile);
+        }
+    }
+    if (shell.session.is_logged_in) set_game_parameters(shell, api_client);
+}
+
+void update_local_params(Shell& shell, const nb::dict& profile) {
+    const bool is_chinese = text_field(profile, "language") == kChineseProfile;
+    follow_language(shell, is_chinese ? bridge::Language::Chinese : bridge::Language::English);
+
+    std::string avatar_file = text_field(profile, "avatar").value_or("");
+    if (avatar_file.empty()) {
+        avatar_file = shell.settings.avatar_files[0].empty() ? avatar_files_default[0]
+                                                             : shell.settings.avatar_files[0];
+        push_avatar(shell, avatar_file);
+        root_log.info("Updating profile avatar to: {}", avatar_file);
+    } else {
+        root_log.info("Updating local params with avatar file: {}", avatar_file);
+    }
+    if (!avatar_file.starts_with("http") && avatar_file.find_first_of("\\/") != std::string::npos) {
+        avatar_file = file_name_of(avatar_file);
+        push_avatar(shell, avatar_file);
+        root_log.info("Updating profile avatar to: {}", avatar_file);
+    }
+    shell.settings.avatar_files[0] = avatar_file;
+    if (auto nickname = text_field(profile, "nickname")) shell.settings.nickname = *nickname;
+    keep_settings(shell);
+}
+
+void update_local_records(Shell& shell, const nb::dict& profile) {
+    if (nb::len(profile) == 0) return;
+    if (const auto records = records_from_profile(profile)) {
+        shell.player_records = *records;
+        shell.session.records_from_account = true;
+    } else {
+        root_log.warning("The profile's records are not all numbers; the local ones stay.");
+    }
+}
+
+void set_game_parameters(Shell& shell, const Object& apiclient) {
+    const Object given = apiclient.call("get_game_params");
+    if (given.is_none()) return;
+    if (!nb::isinstance<nb::dict>(given)) {
+        root_log.warning("The server's game parameters are no record: {}", given);
+        return;
+    }
+    kModule.get().set("game_params", given);
+    const auto game = bridge::field<nb::dict>(given, "game");
+    if (!game) return;
+    game::Tuning& tuning = shell.tuning;
+    const auto read = [&](const char* key, auto& target) {
+        if (const auto number = number_field(*game, key)) {
+            target = static_cast<std::remove_reference_t<decltype(target)>>(*number);
+        }
+    };
+    read("exp_additional_max", tuning.exp_additional_max);
+    read("num_tricks_to_show_premium", tuning.num_tricks_to_show);
+    read("exp_bonus_premium", tuning.exp_bonus);
+    read("max_load_count_premium", tuning.max_load_count);
+    read("base_level_exp", tuning.base_level_exp);
+}
+
+void follow_language(Shell& shell, bridge::Language language) {
+    shell.api_client.set("language", std::string(bridge::kServerLanguageCode.in(language)));
+    if (language == shell.language()) return;
+    set_gui_language(shell.texts, language, true);
+    shell.settings.language = std::string(bridge::kLanguageCode.in(language));
+    retitle_table(shell);
+}
+
+std::int64_t heartbeat_interval() {
+    const Object game_params = kModule.get().get("game_params");
+    const auto game = bridge::field<nb::dict>(game_params, "game");
+    const auto interval = game ? number_field(*game, "heartbeat_interval") : std::nullopt;
+    return interval && *interval > 0 ? *interval : kDefaultHeartbeatInterval;
+}
+
+}  // namespace quenvalor::app::account

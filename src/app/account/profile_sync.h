@@ -1,0 +1,63 @@
+// The player's account on the game server, brought into the local state. A log-in kept from an
+// earlier run is restored with the account's profile; the profile's language, avatar and nickname
+// go into the settings and its progress into the records; a day's return after the last log-in
+// continues the streak, which earns experience; and the server's game parameters replace the
+// local ones. A profile comes from outside and may hold anything: a value of the wrong type reads
+// as missing, and records that are not all numbers are not taken at all.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bridge/language.h"
+#include "bridge/python.h"
+#include "game/progression.h"
+
+namespace quenvalor::app {
+class Shell;
+}
+
+namespace quenvalor::app::account {
+
+// The streak grows by a day's log-in and earns this much for each of its days, up to the cap.
+inline constexpr std::int64_t kBonusPerDay = 100;
+inline constexpr std::int64_t kBonusCap = 5000;
+inline constexpr std::int64_t kDefaultHeartbeatInterval = 30;
+
+// The calendar date in UTC as ISO 8601 text, such as "2025-01-31". Tests may set the date that
+// counts as today; nothing sets it back to the real one.
+std::string today();
+void set_today(std::optional<std::string> date);
+
+// The whole number of days from one ISO date to another, or nothing when either is not one. The
+// first may also be a date and time, whose time is dropped.
+std::optional<std::int64_t> days_between(const std::string& from, const std::string& to);
+
+// The eight records of a profile, each key that it lacks at its default. Nothing when it is no
+// profile, or when any of the eight is there but not a whole number.
+std::optional<game::PlayerRecords> records_from_profile(nb::handle profile);
+// The records as the server takes them.
+nb::dict to_record(const game::PlayerRecords& records);
+
+// A profile that is a dictionary with something in it; anything else is none.
+std::optional<nb::dict> profile_of(const bridge::Object& value);
+
+// Restores a log-in kept from an earlier run: nothing happens without a refresh token, or when the
+// profile cannot be had. Every request goes through the given client.
+void check_user_info(Shell& shell, const bridge::Object& token_manager,
+                     const bridge::Object& api_client);
+// The profile's language, avatar and nickname into the settings, which are saved. An avatar that
+// the server lacks, or keeps as a path, is pushed back as a plain name.
+void update_local_params(Shell& shell, const nb::dict& profile);
+// The profile's records replace the local ones, which then count as the account's own.
+void update_local_records(Shell& shell, const nb::dict& profile);
+// The server's game parameters, when it gives them, replace the local ones and tune the game.
+void set_game_parameters(Shell& shell, const bridge::Object& apiclient);
+
+// The interface, the texts of the table and the server client switch to the language.
+void follow_language(Shell& shell, bridge::Language language);
+
+// The friends' heartbeat period, from the game parameters in force.
+std::int64_t heartbeat_interval();
+
+}  // namespace quenvalor::app::account

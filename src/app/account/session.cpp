@@ -1,0 +1,42 @@
+#include "app/account/session.h"
+
+#include "app/shell.h"
+#include "bridge/log.h"
+
+namespace quenvalor::app::account {
+
+void show_logged_in(Shell& shell) {
+    shell.session.is_logged_in = true;
+    const auto table = shell.table.root();
+    if (!table) return;
+    table->get("login_button").set("text", shell.texts.logout_button_text);
+    for (const char* name : {"dashboard_button", "save_button", "load_button"}) {
+        table->get(name).set("disabled", false);
+    }
+}
+
+void log_out_locally(Shell& shell) {
+    shell.session.is_logged_in = false;
+    shell.session.records_from_account = false;
+    if (const auto table = shell.table.root()) {
+        table->get("login_button").set("text", shell.texts.login_button_text);
+        table->get("dashboard_button").set("disabled", true);
+    }
+    shell.player_records = {};
+
+    const Settings kept = shell.settings;
+    shell.settings = Settings{};
+    try {
+        save_settings(shell.settings);
+    } catch (const nb::python_error& error) {
+        bridge::root_log.error("Could not save the settings: {}", error);
+    }
+    shell.settings.language = kept.language;
+    shell.settings.background_theme = kept.background_theme;
+    shell.settings.music_file = kept.music_file;
+    shell.settings.music_on = kept.music_on;
+    shell.settings.sound_effect_on = kept.sound_effect_on;
+    shell.table.update_player_local_display(0);
+}
+
+}  // namespace quenvalor::app::account

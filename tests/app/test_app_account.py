@@ -1,0 +1,112 @@
+"""A player's account in the real window against the stand-in server: registration, a log-in
+kept across restarts, the daily bonus, the avatar, log-out, log-in and the account's deletion."""
+
+import pickle
+
+import pytest
+
+from support.account import Player, days_ago, today
+from support.driver import Display, GameSession
+from support.server import PASSWORD, Server
+
+AVATAR = "Quen5Code/assets/avatars/avatar_22.png"
+EMAIL = "ann@example.com"
+
+
+@pytest.fixture(scope="module")
+def display():
+    with Display() as display:
+        yield display
+
+
+def stored_settings(home):
+    return pickle.loads(next(home.glob("**/params.pkl")).read_bytes())
+
+
+def secrets_of(server):
+    return [PASSWORD, *server.world.access_tokens, *server.world.refresh_tokens]
+
+
+def test_one_players_life(display, tmp_path):
+    with Server() as server:
+        with GameSession(display, tmp_path, **server.env) as game:
+            player = Player(game)
+            player.open_table()
+            player.press("table().login_button")
+            player.wait("shows('Register')")
+            player.fill(EMAIL, f"  {PASSWORD}  ")
+            player.press_text("Register")
+            player.wait("table().login_button.text == 'Log Out'")
+            assert player.message() == (
+                "Registration successful, an activation link has been sent to your email."
+            )
+            assert player.run("table().player0_nickname_label.text") == "ann"
+            assert not player.run("table().dashboard_button.disabled")
+            log = game.log()
+        ann = server.world.accounts[EMAIL]
+        assert ann.password == PASSWORD
+        assert ann.profile["nickname"] == "ann"
+        assert ann.profile["last_login_date"] == today().isoformat()
+        assert ann.profile["avatar"] == "avatar_47.png"
+
+        # What a round on another device left on the server.
+        ann.profile.update(current_level=7, current_exp=120, total_winning_rounds=9)
+        with GameSession(display, tmp_path, **server.env) as game:
+            player = Player(game)
+            player.open_table()
+            assert player.run("table().login_button.text") == "Log Out"
+            assert player.run("table().player0_nickname_label.text") == "ann"
+            player.open_dashboard()
+            assert player.run("shows('Hello, ann!')")
+            assert player.run(
+                "shows('Current Level: 7\\nCurrent Title: Novice\\n"
+                "Total Winning Rounds: 9\\nTotal Losing Rounds: 0\\n"
+                "Best Winning Score: 0\\nWorst Losing Score: 0')"
+            )
+            log += game.log()
+
+        # The next day.
+        ann.profile.update(last_login_date=days_ago(1), consecutive_login_days=2)
+        with GameSession(display, tmp_path, **server.env) as game:
+            player = Player(game)
+            assert player.open_table() == "Consecutive login 3 days, bonus 300 exp awarded!"
+            assert ann.profile["current_exp"] == 420
+            assert ann.profile["consecutive_login_days"] == 3
+
+            player.open_dashboard()
+            player.press_text("Upload Avatar")
+            player.wait("type(top()).__name__ == 'AvatarPicker'")
+            player.run(f"import os; top().dispatch('on_choose', os.path.abspath({AVATAR!r}))")
+            player.wait("table().message_label.text == 'Avatar uploaded successfully.'")
+            assert ann.picture.startswith(b"\x89PNG")
+            assert stored_settings(tmp_path)["avatar_files"][0] == ann.profile["avatar"]
+            assert player.run("table().player0_img.source").endswith("avatar_22.png")
+
+            player.run("[popup.dismiss() for popup in popups()]")
+            player.wait("not popups()")
+            player.press("table().login_button")
+            player.press_text("Yes")
+            player.wait("table().message_label.text == 'Logged out.'")
+            assert server.calls_to("/api/profile/progress/")[-1].json["current_exp"] == 420
+            assert ann.profile["avatar"].startswith("http://")  # Not pushed over by the log-out.
+            assert stored_settings(tmp_path)["avatar_files"][0] == "avatar_47.png"
+            assert stored_settings(tmp_path)["nickname"] == "Player"
+            assert player.run("table().player0_nickname_label.text") == "Player"
+            assert player.run("table().player0_img.source").endswith("avatar_47.png")
+            assert player.run("table().dashboard_button.disabled")
+
+            player.log_in_through_form(EMAIL, PASSWORD)
+            assert player.run("table().player0_nickname_label.text") == "ann"
+            assert player.run("table().player0_img.source") == ann.profile["avatar"]
+
+            player.open_dashboard()
+            player.press_text("Account")
+            player.press_text("Delete")
+            player.wait("shows('Delete account')")
+            player.press_text("Yes")
+            player.wait("table().message_label.text == 'Account deleted...'")
+            assert EMAIL not in server.world.accounts
+            assert player.run("table().login_button.text") == "Log In"
+            player.wait("not popups()")
+            log += game.log()
+    assert not [secret for secret in secrets_of(server) if secret in log]

@@ -1,0 +1,123 @@
+"""The game against the stand-in server, as a player meets its account: helpers for a GameSession
+that find the popups and the widgets in them by what they show, fill in forms and press buttons
+with the real pointer.
+
+    player = Player(game)
+    player.press("GameScreen.game_app.root.login_button")
+    player.fill(email="ann@example.com", password=PASSWORD)
+    player.press_text("Register")
+"""
+
+from datetime import UTC, date, datetime, timedelta
+
+from .driver import GameSession, wait_for
+
+# Runs once in the game's window.
+HELPERS = '''
+def popups():
+    return [w for w in Window.children if isinstance(w, ModalView)]
+
+def top():
+    return popups()[0]
+
+def showing(text, within=None):
+    """The widget of the topmost popup, or of `within`, that shows this text."""
+    for widget in (within or top()).walk():
+        if getattr(widget, "text", None) == text:
+            return widget
+    raise LookupError(text)
+
+def shows(text, within=None):
+    try:
+        return showing(text, within) is not None
+    except (LookupError, IndexError):
+        return False
+
+def texts(within=None):
+    return [w.text for w in (within or top()).walk() if isinstance(getattr(w, "text", None), str)]
+
+def fields(within=None):
+    return [w for w in (within or top()).walk() if type(w).__name__ == "TextInput"]
+
+table = lambda: GameScreen.game_app.root
+'''
+
+
+def today():
+    return datetime.now(UTC).date()
+
+
+def days_ago(days):
+    return (today() - timedelta(days=days)).isoformat()
+
+
+class Player:
+    """A person at the game's window."""
+
+    def __init__(self, game: GameSession):
+        self.game = game
+        game.run("from kivy.uix.modalview import ModalView")
+        game.run(HELPERS)
+
+    def run(self, source):
+        return self.game.run(source)
+
+    def wait(self, expression):
+        return self.game.wait_until(expression)
+
+    def open_table(self):
+        """The table, with the notice of the missing sound device closed; the message that the
+        table opened with, which closing the notice replaces."""
+        self.game.wait_for_table()
+        first_message = self.message()
+        self.run("[popup.dismiss() for popup in popups()]")
+        self.wait("not popups()")
+        self.game.frames(2)
+        return first_message
+
+    def press(self, widget):
+        """A real click on a widget, once it stands still."""
+        self.game.frames(3)
+        self.game.click(widget)
+
+    def press_until(self, widget, expression):
+        """Presses again until the expression holds, as a person does whose first press fell
+        within a button's pause."""
+
+        def pressed():
+            self.press(widget)
+            try:
+                return self.game.wait_until(expression, patience=1)
+            except TimeoutError:
+                return False
+
+        wait_for(pressed, expression)
+
+    def press_text(self, text):
+        """A click on what shows this text in the topmost popup."""
+        self.wait(f"shows({text!r})")
+        self.press(f"showing({text!r})")
+
+    def fill(self, *values):
+        """Types into the text fields of the topmost popup, in their order; None skips one."""
+        for place, value in enumerate(values):
+            if value is not None:
+                self.run(f"fields()[{place}].text = {value!r}")
+
+    def message(self):
+        return self.run("table().message_label.text")
+
+    def log_in_through_form(self, email, password):
+        self.wait("not popups()")
+        self.press_until("table().login_button", "shows('Register')")
+        self.fill(email, password)
+        self.press_text("Login")
+        self.wait("table().login_button.text == 'Log Out'")
+
+    def open_dashboard(self):
+        self.wait("not popups()")
+        self.press_until("table().dashboard_button", "shows('Dashboard')")
+        self.game.frames(3)
+
+
+__all__ = ["HELPERS", "Player", "date", "days_ago", "today"]
