@@ -16,11 +16,14 @@
 namespace quenvalor::game {
 
 struct Game::Running {
+    // `start` is a deck to deal, or a saved round.
+    template <typename Start>
     Running(Board& board, Pace& pace, Table& table, Account& account, RoundId id, double time_scale,
-            rules::Cards deck)
-        : link(board, pace, id, stop.get_token(), time_scale),
+            Start start)
+        : stop(),
+          link(board, pace, id, stop.get_token(), time_scale),
           human(link, table),
-          round(link, human, account, std::move(deck)) {}
+          round(link, human, account, std::move(start)) {}
 
     void start() {
         thread = std::jthread([this] {
@@ -61,12 +64,17 @@ Game::~Game() {
 
 void Game::new_game() {
     table_.log(LogLevel::Info, "==== Starting a new game... ====", std::source_location::current());
-    RoundId id = 0;
+    clear_game_state();
+    table_.log(LogLevel::Info, "Cleared previous game state.", std::source_location::current());
+    start(next_deck());
+}
+
+void Game::clear_game_state() {
     {
         const std::scoped_lock lock(board_.mutex);
         if (!rounds_.empty()) rounds_.back()->stop.request_stop();
-        id = ++board_.current_round;
-        board_.posts.drop_all_but(id);
+        ++board_.current_round;
+        board_.posts.drop_all_but(board_.current_round);
     }
     // The stopped round may have left its deal sound looping.
     table_.stop_sound(Sound::DealCards);
@@ -75,9 +83,25 @@ void Game::new_game() {
     table_.enable_button(Button::AutoPlay, false);
     std::erase_if(rounds_,
                   [](const std::unique_ptr<Running>& round) { return round->has_finished(); });
-    table_.log(LogLevel::Info, "Cleared previous game state.", std::source_location::current());
-    rounds_.push_back(
-        std::make_unique<Running>(board_, pace_, table_, account_, id, time_scale_, next_deck()));
+}
+
+void Game::load_game(SavedRound saved) {
+    if (const auto why = why_unplayable(saved.snapshot)) {
+        throw std::invalid_argument("the saved round cannot be played: " + *why);
+    }
+    clear_game_state();
+    start(std::move(saved));
+}
+
+template <typename Start>
+void Game::start(Start start) {
+    RoundId id = 0;
+    {
+        const std::scoped_lock lock(board_.mutex);
+        id = board_.current_round;
+    }
+    rounds_.push_back(std::make_unique<Running>(board_, pace_, table_, account_, id, time_scale_,
+                                                std::move(start)));
     // Only now, since the person may press at once.
     rounds_.back()->start();
 }
@@ -89,11 +113,11 @@ void Game::stop() {
 
 bool Game::stop(Seconds patience) {
     stop_rounds();
-    const auto deadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(patience);
-    const bool has_ended = std::ranges::all_of(
-        rounds_, [&](const std::unique_ptr<Running>& round) { return round->wait_until(deadline); });
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(patience);
+    const bool has_ended = std::ranges::all_of(rounds_, [&](const std::unique_ptr<Running>& round) {
+        return round->wait_until(deadline);
+    });
     if (has_ended) rounds_.clear();
     return has_ended;
 }
@@ -118,9 +142,15 @@ void Game::deliver_posts() {
     }
 }
 
-std::optional<RoundSnapshot> Game::snapshot() const {
+std::optional<SavedRound> Game::saved_round() const {
     const HumanSeat* seat = human();
-    return seat ? seat->snapshot() : std::nullopt;
+    return seat ? seat->saved_round() : std::nullopt;
+}
+
+std::optional<RoundSnapshot> Game::snapshot() const {
+    std::optional<SavedRound> saved = saved_round();
+    if (!saved) return std::nullopt;
+    return std::move(saved->snapshot);
 }
 
 Score Game::attack_score() const {

@@ -1,7 +1,8 @@
-// The game as the application sees it: New deals a round on a thread of its own, the person's
-// buttons act on that round, and what the round shows waits as posts until the UI thread delivers
-// them. Each round has its own stop token: New stops the round in play without waiting for it, and
-// nothing of a stopped round reaches the table or the next round.
+// The game as the application sees it: New deals a round on a thread of its own, Load takes a saved
+// one up again, the person's buttons act on that round, and what the round shows waits as posts
+// until the UI thread delivers them. Each round has its own stop token: New and Load stop the round
+// in play without waiting for it, and nothing of a stopped round reaches the table or the next
+// round.
 #pragma once
 
 #include <memory>
@@ -34,6 +35,12 @@ public:
 
     // The New button: stops the round in play, if any, and starts a new one.
     void new_game();
+    // Stops the round in play, if any, and resets the buttons that belong to one: what Load does
+    // before it looks for a saved round.
+    void clear_game_state();
+    // Stops the round in play, if any, and takes the saved one up again. It must be playable, or
+    // std::invalid_argument is thrown: see why_unplayable().
+    void load_game(SavedRound saved);
     // Stops every round for good and waits for their threads: the application is closing.
     void stop();
     // The same, but waits no longer than `patience`. False when a round is still busy then, inside
@@ -42,9 +49,11 @@ public:
     // Makes the table changes that have fallen due. Call it often, once a frame say.
     void deliver_posts();
 
-    // The Save button's: the snapshot from the top of the current trick, none before the first,
-    // and the attackers' points so far.
+    // The Save button's: the snapshot from the top of the current trick with the attackers'
+    // points at that moment, none before the first trick.
+    [[nodiscard]] std::optional<SavedRound> saved_round() const;
     [[nodiscard]] std::optional<RoundSnapshot> snapshot() const;
+    // The attackers' points so far.
     [[nodiscard]] Score attack_score() const;
 
     // Test seams, for the next round: its pauses, time-outs and post delays are multiplied by
@@ -69,6 +78,8 @@ private:
 
     void stop_rounds();
     [[nodiscard]] HumanSeat* human() const;
+    template <typename Start>
+    void start(Start start);
     [[nodiscard]] rules::Cards next_deck();
 
     Table& table_;

@@ -179,9 +179,9 @@ void HumanSeat::request_replay(std::size_t num_tricks_chosen) {
     static_cast<void>(post_replay(*link_, tricks, {}, trump));
 }
 
-std::optional<RoundSnapshot> HumanSeat::snapshot() const {
+std::optional<SavedRound> HumanSeat::saved_round() const {
     const std::scoped_lock lock(mutex());
-    return snapshot_;
+    return saved_;
 }
 
 Score HumanSeat::attack_score() const {
@@ -316,9 +316,15 @@ void HumanSeat::record_trick(const rules::Trick& trick, Score total_attack_score
     total_attack_score_ = total_attack_score;
 }
 
-void HumanSeat::keep_snapshot(RoundSnapshot snapshot) {
+void HumanSeat::resume_tricks(std::vector<rules::Trick> trick_history, Score total_attack_score) {
     const std::scoped_lock lock(mutex());
-    snapshot_ = std::move(snapshot);
+    trick_history_ = std::move(trick_history);
+    total_attack_score_ = total_attack_score;
+}
+
+void HumanSeat::keep_snapshot(SavedRound saved) {
+    const std::scoped_lock lock(mutex());
+    saved_ = std::move(saved);
 }
 
 void HumanSeat::end_round(Score total_attack_score) {

@@ -54,7 +54,7 @@ public:
     void auto_play_toggle();
     [[nodiscard]] std::size_t tricks_played() const;
     void request_replay(std::size_t num_tricks_chosen);
-    [[nodiscard]] std::optional<RoundSnapshot> snapshot() const;
+    [[nodiscard]] std::optional<SavedRound> saved_round() const;
     [[nodiscard]] Score attack_score() const;
 
     // The deal, on the round thread. The person may call until a computer player does.
@@ -88,7 +88,9 @@ public:
     void begin_tricks(bool is_history_offered, rules::Trump trump);
     [[nodiscard]] std::optional<std::size_t> take_replay();
     void record_trick(const rules::Trick& trick, Score total_attack_score);
-    void keep_snapshot(RoundSnapshot snapshot);
+    // A saved round's finished tricks, as the round takes it up again.
+    void resume_tricks(std::vector<rules::Trick> trick_history, Score total_attack_score);
+    void keep_snapshot(SavedRound saved);
     // From now on a replay is shown at once.
     void end_round(Score total_attack_score);
 
@@ -134,7 +136,7 @@ private:
     bool is_over_ = false;
     std::optional<std::size_t> replay_;
     std::vector<rules::Trick> trick_history_;
-    std::optional<RoundSnapshot> snapshot_;
+    std::optional<SavedRound> saved_;
     Score total_attack_score_ = 0;
 };
 

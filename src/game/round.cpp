@@ -25,6 +25,13 @@ void Round::play() {
 
 void Round::play_phases() {
     start_round();
+    if (saved_) {
+        resume_saved_round();
+        setup_tricks();
+        play_tricks();
+        finish_round();
+        return;
+    }
     setup_new_round();
     if (!deal_and_call()) return;
     exchange_bottom();
@@ -54,10 +61,12 @@ void Round::setup_new_round() {
     state_.trump = {.suit = std::nullopt, .rank = rules::LEAD_RANK};
     for (rules::PlayerId player = 0; player < rules::kSeats; ++player) {
         seat(player) = {
-            .player_id = player,
-            .nickname = player == kHuman ? account_.nickname() : "Bot " + std::to_string(player),
-            .trump_rank = state_.trump.rank};
+            .player_id = player, .nickname = nickname(player), .trump_rank = state_.trump.rank};
     }
+}
+
+std::string Round::nickname(rules::PlayerId player) const {
+    return player == kHuman ? account_.nickname() : "Bot " + std::to_string(player);
 }
 
 rules::Card Round::called_card() const {

@@ -1,7 +1,9 @@
 // One round of play, from the deal to the records popup, on a thread of its own. Its phases run in
 // a fixed order, a file each: the deal with its calls, the bottom exchange, the anti-calls, the
-// reveal of the called card and the sides, the tricks, and the round's end. A phase may end the
-// round early, and a stop ends it at the next pause. All that it shows goes to the table as posts.
+// reveal of the called card and the sides, the tricks, and the round's end. A saved round skips
+// everything before the tricks: it is taken up again at the start of the trick in which it was
+// saved. A phase may end the round early, and a stop ends it at the next pause. All that it shows
+// goes to the table as posts.
 #pragma once
 
 #include <optional>
@@ -24,6 +26,9 @@ public:
     // `deck` is dealt as it stands.
     Round(const Link& link, HumanSeat& human, Account& account, rules::Cards deck)
         : link_(link), human_(human), account_(account), deck_(std::move(deck)) {}
+    // `saved` must be playable: see why_unplayable().
+    Round(const Link& link, HumanSeat& human, Account& account, SavedRound saved)
+        : link_(link), human_(human), account_(account), saved_(std::move(saved)) {}
 
     // The round thread's whole work. An error is logged and ends the round.
     void play();
@@ -34,6 +39,7 @@ private:
     void start_round();
     void setup_new_round();
     [[nodiscard]] rules::Player& seat(rules::PlayerId player) { return state_.seats.at(player); }
+    [[nodiscard]] std::string nickname(rules::PlayerId player) const;
     [[nodiscard]] rules::PlayerId host() const { return state_.host_player.value_or(kHuman); }
     [[nodiscard]] rules::Card called_card() const;
     void show_human_hand();
@@ -67,6 +73,9 @@ private:
     void set_anti_call(rules::PlayerId player, rules::Suit suit);
     void drop_option(rules::PlayerId player, std::optional<rules::Suit> suit);
 
+    // resume.cpp
+    void resume_saved_round();
+
     // teams.cpp
     void reveal_called_card();
     void form_teams();
@@ -80,6 +89,7 @@ private:
     void note_void(const rules::Trick& trick, rules::PlayerId player, rules::CardSpan cards);
     void reveal_partner(rules::PlayerId player, rules::CardSpan cards);
     void end_trick(const rules::Trick& trick);
+    void post_scores(Seconds delay);
 
     // finish.cpp
     void finish_round();
@@ -93,6 +103,7 @@ private:
     HumanSeat& human_;
     Account& account_;
     rules::Cards deck_;
+    std::optional<SavedRound> saved_;
     RoundState state_;
     rules::Cards bottom_;
     std::optional<int> expected_count_;

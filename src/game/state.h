@@ -84,10 +84,26 @@ struct RoundSnapshot {
     friend bool operator==(const RoundSnapshot&, const RoundSnapshot&) = default;
 };
 
+// What a save keeps: a snapshot, and the attackers' points as they stood when it was taken.
+struct SavedRound {
+    RoundSnapshot snapshot;
+    Score total_attack_score = 0;
+
+    friend bool operator==(const SavedRound&, const SavedRound&) = default;
+};
+
 // "Quen5-", the nickname, "-" and the whole seconds since the epoch: two snapshots taken in the
 // same second share it.
 std::string game_state_id(std::string_view nickname, std::chrono::system_clock::time_point taken);
 
 RoundSnapshot take_snapshot(const RoundState& state, std::string game_state_id);
+
+// Why a snapshot read back from a file cannot have been taken in a round, or nothing when it can:
+// hands or sides missing, hands of unequal size, a seat out of range, a third copy of a card, or
+// a finished trick that is not four plays of equal size.
+std::optional<std::string> why_unplayable(const RoundSnapshot& snapshot);
+
+// Puts a snapshot's round back into a state whose seats are still to be dealt their hands.
+void restore(RoundState& state, const RoundSnapshot& snapshot);
 
 }  // namespace quenvalor::game

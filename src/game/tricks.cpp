@@ -34,7 +34,9 @@ void Round::play_tricks() {
                                 [](const rules::Player& player) { return player.hand.empty(); })) {
         link_.check();
         human_.keep_snapshot(
-            take_snapshot(state_, game_state_id(nickname, std::chrono::system_clock::now())));
+            {.snapshot =
+                 take_snapshot(state_, game_state_id(nickname, std::chrono::system_clock::now())),
+             .total_attack_score = state_.total_attack_score});
         rules::Trick trick;
         expected_count_.reset();
         link_.enable_button(Button::Play, true);
@@ -186,25 +188,29 @@ void Round::end_trick(const rules::Trick& trick) {
     }
     state_.saved_trick_winner = winner;
     human_.record_trick(trick, state_.total_attack_score);
+    post_scores(kPostDelay);
+    link_.pause(kTrickShown);
+    link_.post(kPostDelay, [](Table& table) { table.clear_trick_display(); });
+}
 
+// Once the partner is known, the seats' own points give way to the marks and the attackers' total.
+void Round::post_scores(Seconds delay) {
     const rules::PlayerId host_player = host();
     if (state_.is_partner_revealed) {
         const rules::Team& partners = state_.saved_partners.at(host_player);
         const bool has_partner = state_.defense_team.size() == 2 && !partners.empty();
         const rules::PlayerId marked = has_partner ? partners.front() : host_player;
-        link_.post(kPostDelay, [total = state_.total_attack_score, scores = state_.saved_scores,
-                                host_player, marked, has_partner](Table& table) {
+        link_.post(delay, [total = state_.total_attack_score, scores = state_.saved_scores,
+                           host_player, marked, has_partner](Table& table) {
             table.update_score_display(total);
             table.update_player_score(scores, host_player, true);
             table.mark_seat(marked, has_partner ? SeatMark::Partner : SeatMark::HostAlone);
         });
     } else {
-        link_.post(kPostDelay, [scores = state_.saved_scores, host_player](Table& table) {
+        link_.post(delay, [scores = state_.saved_scores, host_player](Table& table) {
             table.update_player_score(scores, host_player, false);
         });
     }
-    link_.pause(kTrickShown);
-    link_.post(kPostDelay, [](Table& table) { table.clear_trick_display(); });
 }
 
 }  // namespace quenvalor::game
