@@ -188,11 +188,12 @@ std::optional<std::int64_t> days_between(const std::string& from, const std::str
 
 std::optional<PlayerRecords> records_from_profile(nb::handle profile) {
     if (!nb::isinstance<nb::dict>(profile)) return std::nullopt;
+    const auto record = nb::borrow<nb::dict>(profile);
     PlayerRecords records;
     for (const auto& [key, member] : kRecordFields) {
-        const auto given = bridge::field(profile, key);
-        if (!given) continue;
-        const auto number = whole_number(*given);
+        if (!record.contains(key)) continue;
+        // A null is there too, and no number.
+        const auto number = whole_number(record[key]);
         if (!number) return std::nullopt;
         records.*member = *number;
     }

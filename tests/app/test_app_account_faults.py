@@ -1,0 +1,263 @@
+"""The account when the server is down, fails or answers in shapes it should not: the table
+still opens, the game goes on, no progress on the server is lost, and nothing is reported as
+done that was not."""
+
+import pytest
+
+from support.account import Player, days_ago
+from support.driver import Display, GameSession
+from support.server import ERROR_PAGE, PASSWORD, WRONG_SHAPE, Server, answer
+
+EMAIL = "ann@example.com"
+PROGRESS = "/api/profile/progress/"
+GAME_PARAMS = "/api/gameparams/"
+
+
+@pytest.fixture(scope="module")
+def display():
+    with Display() as display:
+        yield display
+
+
+@pytest.fixture
+def server():
+    with Server() as server:
+        yield server
+
+
+@pytest.fixture
+def ann(server):
+    return server.world.add_account(EMAIL, nickname="Ann", current_level=12, current_exp=900)
+
+
+@pytest.fixture
+def logged_in_home(display, tmp_path, server, ann):
+    """A HOME whose game logged Ann in once, and was closed."""
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form(EMAIL, PASSWORD)
+    server.calls.clear()
+    return tmp_path
+
+
+@pytest.mark.parametrize(
+    "fault",
+    [ERROR_PAGE, WRONG_SHAPE, answer({"user": ["not", "a", "profile"]}), answer({"user": {}})],
+    ids=["error-page", "wrong-shape", "no-profile", "empty-profile"],
+)
+def test_a_kept_log_in_whose_profile_fails_opens_the_table_logged_out(
+    display, server, ann, logged_in_home, fault
+):
+    server.fail(fault, "/api/dataprofile/")
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        assert player.run("table().login_button.text") == "Log In"
+        assert player.run("table().dashboard_button.disabled")
+    assert not server.calls_to(PROGRESS)
+    assert (ann.profile["current_level"], ann.profile["current_exp"]) == (12, 900)
+
+
+def test_with_the_server_down_the_kept_log_in_waits_for_the_next_start(
+    display, server, ann, logged_in_home
+):
+    server.down()
+    with GameSession(display, logged_in_home, **server.env) as game:
+        Player(game).open_table()
+        assert game.run("table().login_button.text") == "Log In"
+    server.up()
+    with GameSession(display, logged_in_home, **server.env) as game:
+        Player(game).open_table()
+        assert game.run("table().login_button.text") == "Log Out"
+
+
+@pytest.mark.parametrize(
+    "profile",
+    [{"current_level": "twelve"}, {"current_exp": None}, {"total_winning_rounds": True}],
+    ids=["text", "null", "truth"],
+)
+def test_records_that_are_not_numbers_are_neither_taken_nor_sent_back(
+    display, server, ann, logged_in_home, profile
+):
+    ann.profile.update(profile, last_login_date=days_ago(1), consecutive_login_days=4)
+    before = dict(ann.profile)
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        assert player.run("table().login_button.text") == "Log Out"
+        player.press("table().login_button")
+        player.press_text("Yes")
+        player.wait("table().message_label.text == 'Logged out.'")
+    assert not server.calls_to(PROGRESS)
+    assert {key: ann.profile[key] for key in before if key != "last_login_date"} == {
+        key: value for key, value in before.items() if key != "last_login_date"
+    } | {"consecutive_login_days": 5}
+
+
+def test_a_log_in_whose_profile_never_loads_sends_no_records_over_the_accounts(
+    display, tmp_path, server, ann
+):
+    server.fail(ERROR_PAGE, "/api/dataprofile/")
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form(EMAIL, PASSWORD)
+        player.press_until("table().login_button", "shows('Yes')")
+        player.press_text("Yes")
+        player.wait("table().message_label.text == 'Logged out.'")
+    assert not server.calls_to(PROGRESS)
+    assert (ann.profile["current_level"], ann.profile["current_exp"]) == (12, 900)
+
+
+def test_game_parameters_of_the_wrong_shape_leave_the_game_as_it_was(
+    display, server, ann, logged_in_home
+):
+    server.fail(answer({"payload": ["not", "parameters"]}), GAME_PARAMS)
+    with GameSession(display, logged_in_home, **server.env) as game:
+        Player(game).open_table()
+        assert game.run("table().login_button.text") == "Log Out"
+        assert game.run("quenvalor.game_params['game']['num_tricks_to_show_premium']") == 20
+        server.fail(answer({"payload": {"game": {"heartbeat_interval": "often"}}}), GAME_PARAMS)
+        game.run("quenvalor.set_game_parameters(quenvalor.api_client)")
+        assert game.run("quenvalor.game_params") == {"game": {"heartbeat_interval": "often"}}
+
+
+@pytest.mark.parametrize(
+    ("fault", "shown"),
+    [
+        (None, "This email is already in use."),
+        ("down", "Connection not available. "),
+        (ERROR_PAGE, "An unexpected error occurred."),
+    ],
+    ids=["refused", "down", "error-page"],
+)
+def test_a_registration_that_fails_says_why_and_logs_nobody_in(
+    display, tmp_path, server, ann, fault, shown
+):
+    if fault == "down":
+        server.down()
+    elif fault:
+        server.fail(fault, "/api/register/")
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.press_until("table().login_button", "shows('Register')")
+        player.fill(EMAIL, PASSWORD)
+        player.press_text("Register")
+        player.wait(f"shows({shown!r})")
+        assert player.run("table().login_button.text") == "Log In"
+
+
+def test_a_log_in_that_fails_says_why_and_a_success_without_a_message_says_nothing_odd(
+    display, tmp_path, server, ann
+):
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.press_until("table().login_button", "shows('Login')")
+        player.fill(EMAIL, "wrong password")
+        player.press_text("Login")
+        player.wait("shows('Invalid email or password.')")
+        assert player.run("table().login_button.text") == "Log In"
+
+        access, refresh = server.world.issue_tokens(ann)
+        server.fail(answer({"access_token": access, "refresh_token": refresh}), "/api/login/")
+        player.run("form_label = showing('Invalid email or password.')")
+        player.fill(EMAIL, PASSWORD)
+        game.run("Clock.schedule_once(lambda dt: None, 5)")  # The Login button's pause.
+        player.press_until("showing('Login')", "table().login_button.text == 'Log Out'")
+        assert player.run("form_label.text") == ""
+
+
+@pytest.mark.parametrize("fault", [ERROR_PAGE, "down"], ids=["refused", "down"])
+def test_a_deletion_that_fails_keeps_the_player_logged_in_and_says_so(
+    display, server, ann, logged_in_home, fault
+):
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.open_dashboard()
+        if fault == "down":
+            server.down()
+        else:
+            server.fail(fault, "/api/account/cancel/")
+        player.press_text("Account")
+        player.press_text("Delete")
+        player.press_text("Yes")
+        player.wait(
+            "table().message_label.text == "
+            "'The account could not be deleted. Please try again later.'"
+        )
+        assert player.run("table().login_button.text") == "Log Out"
+        assert not player.run("table().dashboard_button.disabled")
+    assert EMAIL in server.world.accounts
+
+
+@pytest.mark.parametrize(
+    ("fault", "shown"),
+    [
+        (None, "If registered, \ncheck the email to reset your password."),
+        (
+            answer({"detail": "Not found."}, 404),
+            "If registered, \ncheck the email to reset your password.",
+        ),
+        (ERROR_PAGE, "The reset could not be requested. \nPlease try again later."),
+        ("down", "The reset could not be requested. \nPlease try again later."),
+    ],
+    ids=["sent", "not-found", "server-error", "down"],
+)
+def test_the_password_reset_promises_a_mail_only_when_the_request_went_through(
+    display, tmp_path, server, fault, shown
+):
+    if fault == "down":
+        server.down()
+    elif fault:
+        server.fail(fault, "/auth/password-reset/")
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.press_until("table().login_button", "shows('Register')")
+        player.fill(" ann@example.com ")
+        player.press_text("Forgot/Change password")
+        player.wait(f"shows({shown!r})")
+    if fault != "down":
+        assert server.calls_to("/auth/password-reset/")[0].json == {
+            "email": EMAIL,
+            "language": "en",
+        }
+
+
+def test_a_failed_upload_and_failed_feedback_change_nothing_and_say_so(
+    display, server, ann, logged_in_home
+):
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        avatar = player.run("table().player0_img.source")
+        player.open_dashboard()
+        server.fail(ERROR_PAGE, "/api/me/avatar/")
+        player.press_text("Upload Avatar")
+        player.wait("type(top()).__name__ == 'AvatarPicker'")
+        player.run(
+            "import os; top().dispatch('on_choose', os.path.abspath("
+            "'Quen5Code/assets/avatars/avatar_22.png'))"
+        )
+        player.wait("table().message_label.text == 'Avatar upload failed.'")
+        assert player.run("table().player0_img.source") == avatar
+        assert not ann.picture
+
+        player.press_text("Feedback")
+        server.fail(ERROR_PAGE, "/api/feedback/")
+        player.press_text("Confirm")
+        player.wait("table().message_label.text == 'Submission failed.'")
+
+
+def test_without_a_network_the_dashboard_says_so(display, server, ann, logged_in_home):
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        server.unplug()
+        player.press("table().dashboard_button")
+        player.wait("shows('No Network Connection')")
+        assert player.run("shows('Unable to read user data.')")
