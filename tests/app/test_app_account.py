@@ -6,7 +6,7 @@ import pickle
 import pytest
 
 from support.account import Player, days_ago, today
-from support.driver import Display, GameSession
+from support.driver import Display, GameSession, wait_for
 from support.server import PASSWORD, Server
 
 AVATAR = "Quen5Code/assets/avatars/avatar_22.png"
@@ -98,6 +98,16 @@ def test_one_players_life(display, tmp_path):
             player.log_in_through_form(EMAIL, PASSWORD)
             assert player.run("table().player0_nickname_label.text") == "ann"
             assert player.run("table().player0_img.source") == ann.profile["avatar"]
+
+            player.open_dashboard()
+            player.press_text("Friends")
+            player.press_text("Open Friends Panel")
+            player.wait("any(type(w).__name__ == 'FriendsPanel' for w in table().children)")
+            wait_for(lambda: server.calls_to("/api/heartbeat/"), "the panel's heartbeat")
+            assert player.run(
+                "[w.my_nickname for w in table().children if hasattr(w, 'my_nickname')]"
+            ) == ["ann"]
+            player.run("[w.close_panel() for w in table().children if hasattr(w, 'close_panel')]")
 
             player.open_dashboard()
             player.press_text("Account")

@@ -104,6 +104,18 @@ class Player:
             if value is not None:
                 self.run(f"fields()[{place}].text = {value!r}")
 
+    def shot(self, path):
+        """The game's window alone, as the screen shows it, once it has settled."""
+        from PIL import Image
+
+        self.game.frames(10)
+        display = self.game.display
+        geometry = display.xdotool("getwindowgeometry", "--shell", self.game.window())
+        place = dict(line.split("=") for line in geometry)
+        x, y, width, height = (int(place[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+        Image.open(display.screenshot(path)).crop((x, y, x + width, y + height)).save(path)
+        return path
+
     def message(self):
         return self.run("table().message_label.text")
 
@@ -115,8 +127,11 @@ class Player:
         self.wait("table().login_button.text == 'Log Out'")
 
     def open_dashboard(self):
+        self.open_dashboard_in("Dashboard")
+
+    def open_dashboard_in(self, title):
         self.wait("not popups()")
-        self.press_until("table().dashboard_button", "shows('Dashboard')")
+        self.press_until("table().dashboard_button", f"shows({title!r})")
         self.game.frames(3)
 
 
