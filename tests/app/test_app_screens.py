@@ -59,8 +59,9 @@ def test_the_splash_and_a_full_table(tmp_path, language, size):
         table = window_shot(display, game, tmp_path / f"table-{language}-{size[0]}.png")
 
         assert game.run("len(GameScreen.game_app.root.hand_layout.children[0].children)") == 33
-        assert game.run("[len(box.children[0].children) for box in"
-                        " GameScreen.game_app.root.player_trick_box]") == [2, 2, 2, 2]
+        assert game.run(
+            "[len(box.children[0].children) for box in GameScreen.game_app.root.player_trick_box]"
+        ) == [2, 2, 2, 2]
         game.run("app.sm.transition.duration = 0; app.sm.current = 'splash'")
         game.frames(5)
         window_shot(display, game, tmp_path / f"splash-{language}-{size[0]}.png")

@@ -47,8 +47,10 @@ def test_a_malformed_setting_stops_the_start_with_one_line(tmp_path, variable, v
         check=False,
     )
     assert done.returncode != 0
-    assert done.stderr.splitlines() == [f"quenvalor: {variable}={value} is malformed: " +
-                                        done.stderr.split("is malformed: ")[1].strip()]
+    assert done.stderr.splitlines() == [
+        f"quenvalor: {variable}={value} is malformed: "
+        + done.stderr.split("is malformed: ")[1].strip()
+    ]
 
 
 def test_offline_the_splash_and_the_table_say_so_and_the_record_is_made(display, tmp_path):
