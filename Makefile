@@ -12,10 +12,14 @@ RUN_PACKAGES := g++ ccache libgtest-dev libgmock-dev libgl1 libgl1-mesa-dri libm
 TEST_PACKAGES := xvfb xdotool
 ASSET_PACKAGES := fonts-noto-cjk libegl1
 
-.PHONY: run build test test-packages sanitize lint format bench assets clean
+.PHONY: run build test test-packages sanitize lint format bench assets clean demo
 
 run: build
 	$(BIN)/python -m Quen5Code
+
+# The game against the stand-in server on loopback, with a player to log in as.
+demo: build
+	PYTHONPATH=tests $(BIN)/python -m support.demo
 
 build: build/dev/build.ninja
 	@$(BIN)/cmake --build build/dev
