@@ -79,7 +79,7 @@ public:
     }
     template <typename F, typename... Bound>
     Widget debounced(Seconds pause, F function, Bound&&... bound) const {
-        return debounced("on_release", pause, function, std::forward<Bound>(bound)...);
+        return debounced("on_release", pause, std::move(function), std::forward<Bound>(bound)...);
     }
 
     // Makes this button dismiss a popup.
