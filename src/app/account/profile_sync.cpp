@@ -63,19 +63,27 @@ std::optional<std::string> text_field(nb::handle record, const char* key) {
     return text;
 }
 
+// The digits of text[from, from + count), or nothing when one is no digit.
+std::optional<int> digits(const std::string& text, std::size_t from, std::size_t count) {
+    int number = 0;
+    for (std::size_t at = from; at < from + count; ++at) {
+        if (text[at] < '0' || text[at] > '9') return std::nullopt;
+        number = number * 10 + (text[at] - '0');
+    }
+    return number;
+}
+
 std::optional<std::chrono::sys_days> date_of(const std::string& text) {
     constexpr std::size_t kLength = 10;  // YYYY-MM-DD
     if (text.size() < kLength || text[4] != '-' || text[7] != '-') return std::nullopt;
     if (text.size() > kLength && text[kLength] != 'T' && text[kLength] != ' ') return std::nullopt;
-    int year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (text[at] < '0' || text[at] > '9') return std::nullopt;
-    }
-    if (std::sscanf(text.c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3) return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
-                                           std::chrono::day{day}};
+    const auto year = digits(text, 0, 4);
+    const auto month = digits(text, 5, 2);
+    const auto day = digits(text, 8, 2);
+    if (!year || !month || !day) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{*year},
+                                           std::chrono::month{static_cast<unsigned>(*month)},
+                                           std::chrono::day{static_cast<unsigned>(*day)}};
     if (!date.ok()) return std::nullopt;
     return std::chrono::sys_days{date};
 }
@@ -98,7 +106,7 @@ void push_login_date(const Shell& shell, const std::string& day, std::int64_t st
 }
 
 // The last piece of a path, as the server may have kept a picture from another system.
-std::string file_name_of(std::string path) {
+std::string file_name_of(const std::string& path) {
     if (path.find('\\') != std::string::npos) {
         // A "\a" that became a bell in a path written as a literal.
         std::string mended;
