@@ -1,14 +1,16 @@
 // The application's state, owned by one object: the environment's settings, what the start found
 // out about the machine, the player's settings and records, the texts of the language, the sizes
-// of the table and the notices of the start. It is made while the module is imported and lives
-// until the process ends. The UI thread owns it; the start-up thread writes only before it posts
-// the table, and the round thread never touches it.
+// of the table and the notices of the start, and the game with what it sees of the world. It is
+// made while the module is imported and lives until the process ends. The UI thread owns it; the
+// start-up thread writes only before it posts the table, and the round thread reaches it only
+// through the player's account.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/round/player.h"
 #include "app/startup/config.h"
 #include "app/startup/settings.h"
 #include "app/startup/texts.h"
@@ -17,6 +19,8 @@
 #include "bridge/language.h"
 #include "bridge/python.h"
 #include "bridge/threads.h"
+#include "game/game.h"
+#include "game/pace.h"
 #include "game/progression.h"
 #include "platform/platform.h"
 #include "rules/card.h"
@@ -91,6 +95,9 @@ public:
 
     bridge::Threads threads;
     TableView table{*this};
+    PlayerAccount account{*this};
+    game::SteadyPace pace;
+    game::Game game{table, pace, account};
 
     [[nodiscard]] bridge::Language language() const {
         return bridge::language_of(settings.language);

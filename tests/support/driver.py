@@ -261,6 +261,10 @@ class GameSession(Session):
     def pid(self):
         return self._child.pid
 
+    def poll(self):
+        """The child's exit status once it has ended, else None."""
+        return self._child.poll()
+
     def log(self):
         """The game's log file, as far as it is written."""
         found = list(Path(self.home).glob("**/quenvalor.log"))

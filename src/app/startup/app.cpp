@@ -11,6 +11,7 @@
 
 #include "app/account/profile_sync.h"
 #include "app/dialogs/message_popup.h"
+#include "app/round/round.h"
 #include "app/shell.h"
 #include "app/startup/network.h"
 #include "bridge/classes.h"
@@ -181,6 +182,7 @@ bool on_request_close(const Widget&) {
 void on_stop(const Widget& self) {
     if (shell().threads.is_stopping()) return;
     shell().threads.request_stop();
+    stop_rounds();
     stop_sounds(self);
     root_log.info("==== Bye! See you next time! ====");
 }
@@ -217,7 +219,8 @@ void main() {
     kMarlowinApp().call("run");
     root_log.info("==== Marlowin has exited. ====");
     // A thread inside C++ would abort the interpreter's end.
-    if (!shell().threads.join(kJoinPatience)) bridge::exit_at_once(0);
+    const bool have_rounds_ended = end_rounds(kJoinPatience);
+    if (!shell().threads.join(kJoinPatience) || !have_rounds_ended) bridge::exit_at_once(0);
 }
 
 }  // namespace quenvalor::app

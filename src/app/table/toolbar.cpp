@@ -2,6 +2,7 @@
 
 #include "app/account/dashboard.h"
 #include "app/account/login_popup.h"
+#include "app/round/round.h"
 #include "app/shell.h"
 #include "bridge/log.h"
 
@@ -20,7 +21,7 @@ void not_yet(const char* button) {
 }  // namespace
 
 void start_new_game() {
-    not_yet("New");
+    app::start_new_game();
 }
 void load_game() {
     not_yet("Load");

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/dialogs/message_popup.h"
+#include "app/dialogs/records_popup.h"
 #include "app/shell.h"
 #include "app/table/toolbar.h"
 #include "bridge/log.h"
@@ -437,12 +438,22 @@ void TableView::stop_sound(game::Sound sound) {
     if (!loaded.is_none()) loaded.call("stop");
 }
 
-// The records popup and the log-in popup belong to the records and the account; until they are
-// there, the end of a round shows nothing more than its message.
-void TableView::open_records_popup(bool, const game::PlayerRecords&) {}
-void TableView::update_records_popup(game::Promotion, const game::PlayerRecords&) {}
-void TableView::show_celebration(game::Celebration, bool) {}
+void TableView::open_records_popup(bool is_in_winning_team, const game::PlayerRecords& records) {
+    if (const auto table = root()) {
+        app::open_records_popup(shell_, *table, is_in_winning_team, records);
+    }
+}
 
+void TableView::update_records_popup(game::Promotion promotion,
+                                     const game::PlayerRecords& records) {
+    if (const auto table = root()) app::update_records_popup(shell_, *table, promotion, records);
+}
+
+void TableView::show_celebration(game::Celebration celebration, bool is_shown) {
+    if (const auto table = root()) app::show_celebration(*table, celebration, is_shown);
+}
+
+// What the log-in button does.
 void TableView::open_login_popup() {
     toolbar::open_login_popup();
 }

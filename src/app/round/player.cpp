@@ -1,0 +1,121 @@
+#include "app/round/player.h"
+
+#include <exception>
+
+#include "app/account/profile_sync.h"
+#include "app/shell.h"
+#include "app/startup/network.h"
+#include "bridge/log.h"
+#include "bridge/record.h"
+#include "services/http.h"
+
+namespace quenvalor::app {
+namespace {
+
+using bridge::Object;
+
+// A server call fails quietly: the client logs its own failures, and anything else is logged here.
+template <typename Attempt, typename Result>
+Result guarded(const char* what, const Attempt& attempt, Result on_failure) {
+    return services::guarded(attempt, [&](const std::exception& error) {
+        bridge::root_log.exception(error, "Could not {}: {}", what, error);
+        return on_failure;
+    });
+}
+
+}  // namespace
+
+bool PlayerAccount::is_logged_in() const {
+    const nb::gil_scoped_acquire gil;
+    return shell_.session.is_logged_in;
+}
+
+bool PlayerAccount::is_connected() {
+    const nb::gil_scoped_acquire gil;
+    const Config& config = shell_.config;
+    return guarded(
+        "probe the network",
+        [&] { return app::is_connected(config.probe_host, config.probe_port); }, false);
+}
+
+std::string PlayerAccount::nickname() const {
+    const nb::gil_scoped_acquire gil;
+    return shell_.settings.nickname;
+}
+
+game::Tuning PlayerAccount::tuning() const {
+    const nb::gil_scoped_acquire gil;
+    return shell_.tuning;
+}
+
+game::PlayerRecords PlayerAccount::records() const {
+    const nb::gil_scoped_acquire gil;
+    return shell_.player_records;
+}
+
+void PlayerAccount::keep_records(const game::PlayerRecords& records) {
+    const nb::gil_scoped_acquire gil;
+    shell_.player_records = records;
+}
+
+bool PlayerAccount::upload_scores(const game::RoundScores& scores) {
+    const nb::gil_scoped_acquire gil;
+    return guarded(
+        "upload the round's scores",
+        [&] {
+            const Object taken = shell_.api_client.call(
+                "update_game_progress",
+                bridge::record("table_score"_a = scores.table_score,
+                               "bottom_score"_a = scores.bottom_score,
+                               "last_trick_length"_a = scores.last_trick_length));
+            return !taken.is_none();
+        },
+        false);
+}
+
+std::optional<game::Profile> PlayerAccount::fetch_profile() {
+    const nb::gil_scoped_acquire gil;
+    return guarded(
+        "fetch the profile",
+        [&]() -> std::optional<game::Profile> {
+            const auto profile = account::profile_of(shell_.api_client.call("get_data_profile"));
+            if (!profile) return std::nullopt;
+            const auto records = account::records_from_profile(*profile);
+            if (!records) {
+                bridge::root_log.warning("The profile's records are not all numbers: {}", *profile);
+                return std::nullopt;
+            }
+            // The round builds on these and keeps what it builds.
+            shell_.session.records_from_account = true;
+            game::Profile read{.records = *records};
+            const auto table_score = bridge::field<game::Score>(*profile, "table_score");
+            const auto bottom_score = bridge::field<game::Score>(*profile, "bottom_score");
+            const auto last_trick_length =
+                bridge::field<std::int64_t>(*profile, "last_trick_length");
+            if (table_score && bottom_score && last_trick_length) {
+                read.scores = {.table_score = *table_score,
+                               .bottom_score = *bottom_score,
+                               .last_trick_length = *last_trick_length};
+            }
+            return read;
+        },
+        std::optional<game::Profile>());
+}
+
+void PlayerAccount::upload_records(const game::PlayerRecords& records) {
+    const nb::gil_scoped_acquire gil;
+    // Records made here without the account's must not go up over its own.
+    if (!shell_.session.records_from_account) {
+        bridge::root_log.info("The records are not the account's, so the server keeps its own.");
+        return;
+    }
+    guarded(
+        "upload the records",
+        [&] {
+            shell_.api_client.call("update_game_progress", account::to_record(records));
+            return true;
+        },
+        false);
+}
+
+}  // namespace quenvalor::app
