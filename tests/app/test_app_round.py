@@ -258,15 +258,27 @@ def test_a_round_from_new_to_the_result_popup(tmp_path, language, sound_effect_o
     assert "==== Game over for this round. =====" in log
 
 
+# Ten experience short of level 20, where the third title begins: any round rises in both.
 RECORDS = {
-    "current_level": 3,
-    "current_exp": 50,
-    "current_title_level": 0,
+    "current_level": 19,
+    "current_exp": 3990,
+    "current_title_level": 1,
     "total_winning_rounds": 4,
     "total_losing_rounds": 2,
     "best_winning_score": 120,
     "worst_losing_score": 85,
 }
+
+# What the records popup's widgets show, as it happens: the round goes too fast to look.
+WATCH_RECORDS = """
+placed, levels, maxima, belts = [], [], [], []
+for name in ('level_up_img', 'title_up_img'):
+    getattr(root, name).bind(parent=lambda widget, parent, name=name: placed.append(
+        (name, parent is not None and parent is quenvalor.records_popup.content)))
+root.level_value_label.bind(text=lambda widget, text: levels.append(text))
+root.exp_progress_bar.bind(max=lambda widget, value: maxima.append(value))
+root.title_belt.bind(source=lambda widget, source: belts.append(source.rsplit('/', 1)[-1]))
+"""
 
 
 def test_a_logged_in_round_builds_on_the_accounts_records_and_sends_them_back(tmp_path):
@@ -274,24 +286,42 @@ def test_a_logged_in_round_builds_on_the_accounts_records_and_sends_them_back(tm
         ann = server.world.add_account("ann@example.com", **RECORDS)
         with Display() as display, GameSession(display, tmp_path, **server.env) as game:
             player = start(game, COMPUTER_HOST, 0.05)
+            # The table was built for a new player, of the first title.
+            assert game.run("root.title_belt.source").endswith("title_belt_1.png")
             player.log_in_through_form("ann@example.com", PASSWORD)
+            game.run(WATCH_RECORDS)
             player.press_until("root.new_button", "len(hand()) > 0")
-            game.wait_until("quenvalor.records_popup is not None", patience=120)
-            # The popup opens with the account's records from before the round.
-            assert game.run("root.level_value_label.text") == "3"
-            assert game.run("root.exp_progress_bar.max") == 200 * 4
             wait_for(lambda: len(server.calls_to("/api/profile/progress/")) == 2, "the records")
-            shown = game.run("[root.win_value_label.text, root.lose_value_label.text]")
+            game.wait_until("len(placed) == 4")
+            seen = game.run("[levels, maxima, belts, placed]")
+            shown = game.run(
+                "[root.title_value_label.text, root.player_title_label[0].text,"
+                " root.win_value_label.text, root.lose_value_label.text]"
+            )
             assert game.stop() == 0
 
+    levels, maxima, belts, placed = seen
+    # It opens with the account's records from before the round, belt and all, then rises.
+    assert levels == ["19", "20"]
+    assert maxima == [200 * 20, 200 * 21]
+    assert belts == ["title_belt_2.png", "title_belt_3.png"]
+    # Both animations come into the popup together, and the title's stays longer.
+    assert placed == [
+        ["level_up_img", True],
+        ["title_up_img", True],
+        ["level_up_img", False],
+        ["title_up_img", False],
+    ]
     scores, records = (call.json for call in server.calls_to("/api/profile/progress/"))
     assert list(scores) == ["table_score", "bottom_score", "last_trick_length"]
     assert scores["table_score"] <= 200
     assert scores["last_trick_length"] <= 10
     # One round more, on top of what the account held, and the server has it.
     assert records["total_winning_rounds"] + records["total_losing_rounds"] == 7
-    assert shown == [str(records["total_winning_rounds"]), str(records["total_losing_rounds"])]
-    assert records["current_exp"] > 50 or records["current_level"] > 3
+    assert (records["current_level"], records["current_title_level"]) == (20, 2)
+    title = TEXTS["ENG"]["player_level_titles"][2]
+    assert shown[:2] == [title, title]
+    assert shown[2:] == [str(records["total_winning_rounds"]), str(records["total_losing_rounds"])]
     assert {key: ann.profile[key] for key in records} == records
 
 
