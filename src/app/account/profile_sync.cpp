@@ -9,6 +9,7 @@
 #include "bridge/kivy.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "services/http.h"
 
 namespace quenvalor::app::account {
 namespace {
@@ -221,18 +222,29 @@ std::optional<nb::dict> profile_of(const Object& value) {
 }
 
 void check_user_info(Shell& shell, const Object& token_manager, const Object& api_client) {
-    if (token_manager.get<bool>("refresh_token")) {
-        if (token_manager.call<bool>("is_expired")) token_manager.call("refresh_access_token");
-        if (const auto profile = profile_of(api_client.call("get_data_profile"))) {
-            shell.session.is_logged_in = true;
-            if (!text_field(*profile, "avatar")) push_avatar(shell, shell.settings.avatar_files[0]);
-            update_local_params(shell, *profile);
-            update_local_records(shell, *profile);
-            root_log.info("Logged in with valid token.");
-            count_login_day(shell, *profile);
-        }
-    }
-    if (shell.session.is_logged_in) set_game_parameters(shell, api_client);
+    // The start goes on to the table whatever happens here.
+    services::guarded(
+        [&] {
+            if (token_manager.get<bool>("refresh_token")) {
+                if (token_manager.call<bool>("is_expired")) {
+                    token_manager.call("refresh_access_token");
+                }
+                if (const auto profile = profile_of(api_client.call("get_data_profile"))) {
+                    shell.session.is_logged_in = true;
+                    if (!text_field(*profile, "avatar")) {
+                        push_avatar(shell, shell.settings.avatar_files[0]);
+                    }
+                    update_local_params(shell, *profile);
+                    update_local_records(shell, *profile);
+                    root_log.info("Logged in with valid token.");
+                    count_login_day(shell, *profile);
+                }
+            }
+            if (shell.session.is_logged_in) set_game_parameters(shell, api_client);
+        },
+        [](const std::exception& error) {
+            root_log.exception(error, "Could not restore the log-in: {}", error);
+        });
 }
 
 void update_local_params(Shell& shell, const nb::dict& profile) {
