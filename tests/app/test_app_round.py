@@ -233,7 +233,9 @@ def test_a_round_from_new_to_the_result_popup(tmp_path, language, sound_effect_o
         played.follow()
         played.auto_play()
         popup, won_and_lost = played.result()
-        # The popup closes by itself, and gives the table's widgets back.
+        # The popup closes by its button, or by itself, and gives the table's widgets back.
+        if language == "CHN":
+            played.player.press("showing('关闭', quenvalor.records_popup)")
         game.wait_until("quenvalor.records_popup.content.children == []", patience=10)
         assert game.run("root.level_value_label.parent") is None
         game.wait_until("'局' in root.message_label.text or 'rounds' in root.message_label.text")
@@ -376,7 +378,7 @@ def test_closing_the_window_in_any_phase_exits_cleanly_within_two_seconds(tmp_pa
     assert "==== Bye! See you next time! ====" in game.log()
 
 
-def test_new_pressed_again_and_again_leaves_one_round_that_plays_out(tmp_path):
+def test_new_pressed_again_and_again_leaves_one_round_that_plays_out_and_then_another(tmp_path):
     with Display() as display, GameSession(display, tmp_path) as game:
         start(game, COMPUTER_HOST, 0.05)
         threads = len(os.listdir(f"/proc/{game.pid}/task"))
@@ -386,7 +388,9 @@ def test_new_pressed_again_and_again_leaves_one_round_that_plays_out(tmp_path):
             time.sleep(moments.uniform(0, 0.4))
             # The window goes on drawing whatever the round thread is doing.
             game.frames(1)
-        # A real press last, past the button's pause.
+        # A real press last, past the button's pause, on a deck where nobody waits for the human's
+        # burial, which has no time limit.
+        game.run(f"quenvalor._stack_deck({COMPUTER_HOST!r})")
         game.click("root.new_button")
         game.wait_until("root.message_label.text == 'Played 1 rounds.'", patience=120)
         wait_for(lambda: "==== Game over for this round. =====" in game.log(), "the round's end")
@@ -395,9 +399,17 @@ def test_new_pressed_again_and_again_leaves_one_round_that_plays_out(tmp_path):
             lambda: len(os.listdir(f"/proc/{game.pid}/task")) <= threads, "the rounds' threads' end"
         )
         assert game.run("len(hand())") == 0
+
+        # The next round's popup takes the same widgets, and a guest is reminded to log in after
+        # every second round, and then shown the log-in.
+        game.run(f"quenvalor._stack_deck({COMPUTER_HOST!r}); quenvalor.start_new_game()")
+        wait_for(lambda: game.log().count("Game over for this round") == 2, "the second round")
+        game.wait_until("any(shows('Login Reminder', popup) for popup in popups())")
+        game.wait_until("shows('Register')")
+        assert game.run("root.lose_value_label.parent is None or root.lose_value_label.text")
         assert game.stop() == 0
     log = game.log()
-    assert log.count("==== Game over for this round. =====") == 1
+    assert log.count("==== Game over for this round. =====") == 2
     assert "The round failed" not in log
     assert "Could not show the round" not in log
     assert game.stderr == ""
