@@ -11,6 +11,33 @@ from support.server import PASSWORD, Server
 
 AVATAR = "Quen5Code/assets/avatars/avatar_22.png"
 EMAIL = "ann@example.com"
+PROGRESS = "/api/profile/progress/"
+RECORDS = (
+    "current_level",
+    "current_exp",
+    "next_level_exp",
+    "current_title_level",
+    "total_winning_rounds",
+    "total_losing_rounds",
+    "best_winning_score",
+    "worst_losing_score",
+)
+
+
+def records_of(account):
+    return {key: account.profile[key] for key in RECORDS}
+
+
+def statistics(records):
+    titles = ["Novice", "Student", "Regular", "Adept", "Expert", "Master", "Champion", "Legend"]
+    return (
+        f"Current Level: {records['current_level']}\n"
+        f"Current Title: {titles[records['current_title_level']]}\n"
+        f"Total Winning Rounds: {records['total_winning_rounds']}\n"
+        f"Total Losing Rounds: {records['total_losing_rounds']}\n"
+        f"Best Winning Score: {records['best_winning_score']}\n"
+        f"Worst Losing Score: {records['worst_losing_score']}"
+    )
 
 
 @pytest.fixture(scope="module")
@@ -42,15 +69,18 @@ def test_one_players_life(display, tmp_path):
             )
             assert player.run("table().player0_nickname_label.text") == "ann"
             assert not player.run("table().dashboard_button.disabled")
+            player.play_a_round()
+            wait_for(lambda: len(server.calls_to(PROGRESS)) == 2, "the round's records")
             log = game.log()
         ann = server.world.accounts[EMAIL]
         assert ann.password == PASSWORD
         assert ann.profile["nickname"] == "ann"
         assert ann.profile["last_login_date"] == today().isoformat()
         assert ann.profile["avatar"] == "avatar_47.png"
+        after_one = records_of(ann)
+        assert after_one["total_winning_rounds"] + after_one["total_losing_rounds"] == 1
+        assert after_one["current_exp"] > 0 or after_one["current_level"] > 1
 
-        # What a round on another device left on the server.
-        ann.profile.update(current_level=7, current_exp=120, total_winning_rounds=9)
         with GameSession(display, tmp_path, **server.env) as game:
             player = Player(game)
             player.open_table()
@@ -58,11 +88,7 @@ def test_one_players_life(display, tmp_path):
             assert player.run("table().player0_nickname_label.text") == "ann"
             player.open_dashboard()
             assert player.run("shows('Hello, ann!')")
-            assert player.run(
-                "shows('Current Level: 7\\nCurrent Title: Novice\\n"
-                "Total Winning Rounds: 9\\nTotal Losing Rounds: 0\\n"
-                "Best Winning Score: 0\\nWorst Losing Score: 0')"
-            )
+            assert player.run(f"shows({statistics(after_one)!r})")
             log += game.log()
 
         # The next day.
@@ -70,8 +96,18 @@ def test_one_players_life(display, tmp_path):
         with GameSession(display, tmp_path, **server.env) as game:
             player = Player(game)
             assert player.open_table() == "Consecutive login 3 days, bonus 300 exp awarded!"
-            assert ann.profile["current_exp"] == 420
             assert ann.profile["consecutive_login_days"] == 3
+            # Up at once, so that the round's read of the profile keeps it.
+            assert ann.profile["current_exp"] == after_one["current_exp"] + 300
+            with_bonus = records_of(ann)
+            player.play_a_round()
+            wait_for(lambda: len(server.calls_to(PROGRESS)) == 5, "the round's records")
+            after_two = records_of(ann)
+            assert after_two["total_winning_rounds"] + after_two["total_losing_rounds"] == 2
+            assert (after_two["current_level"], after_two["current_exp"]) > (
+                with_bonus["current_level"],
+                with_bonus["current_exp"],
+            )
 
             player.open_dashboard()
             player.press_text("Upload Avatar")
@@ -87,7 +123,7 @@ def test_one_players_life(display, tmp_path):
             player.press("table().login_button")
             player.press_text("Yes")
             player.wait("table().message_label.text == 'Logged out.'")
-            assert server.calls_to("/api/profile/progress/")[-1].json["current_exp"] == 420
+            assert server.calls_to(PROGRESS)[-1].json == after_two
             assert ann.profile["avatar"].startswith("http://")  # Not pushed over by the log-out.
             assert stored_settings(tmp_path)["avatar_files"][0] == "avatar_47.png"
             assert stored_settings(tmp_path)["nickname"] == "Player"
