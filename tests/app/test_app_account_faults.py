@@ -261,3 +261,22 @@ def test_without_a_network_the_dashboard_says_so(display, server, ann, logged_in
         player.press("table().dashboard_button")
         player.wait("shows('No Network Connection')")
         assert player.run("shows('Unable to read user data.')")
+
+
+def test_a_round_while_the_server_fails_goes_on_and_its_progress_goes_up_later(
+    display, server, ann, logged_in_home
+):
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        server.fail(ERROR_PAGE)
+        player.play_a_round()
+        assert (ann.profile["current_level"], ann.profile["total_losing_rounds"]) == (12, 0)
+        server.recover()
+        player.press_until("table().login_button", "shows('Yes')")
+        player.press_text("Yes")
+        player.wait("table().message_label.text == 'Logged out.'")
+    sent = server.calls_to(PROGRESS)[-1].json
+    assert sent["total_winning_rounds"] + sent["total_losing_rounds"] == 1
+    assert (sent["current_level"], sent["current_exp"]) > (12, 900)
+    assert {key: ann.profile[key] for key in sent} == sent
