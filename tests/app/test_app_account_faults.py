@@ -5,8 +5,8 @@ done that was not."""
 import pytest
 
 from support.account import Player, days_ago
-from support.driver import Display, GameSession
-from support.server import ERROR_PAGE, PASSWORD, WRONG_SHAPE, Server, answer
+from support.driver import Display, GameSession, wait_for
+from support.server import ERROR_PAGE, HANG, PASSWORD, WRONG_SHAPE, Server, answer
 
 EMAIL = "ann@example.com"
 PROGRESS = "/api/profile/progress/"
@@ -280,3 +280,22 @@ def test_a_round_while_the_server_fails_goes_on_and_its_progress_goes_up_later(
     assert sent["total_winning_rounds"] + sent["total_losing_rounds"] == 1
     assert (sent["current_level"], sent["current_exp"]) > (12, 900)
     assert {key: ann.profile[key] for key in sent} == sent
+
+
+def test_the_deletion_waits_for_the_server_off_the_ui_thread(display, server, ann, logged_in_home):
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.open_dashboard()
+        server.fail(HANG, "/api/account/cancel/")
+        player.press_text("Account")
+        player.press_text("Delete")
+        player.press_text("Yes")
+        wait_for(lambda: server.calls_to("/api/account/cancel/"), "the deletion's request")
+        # The window goes on drawing, and nothing is told before the server answers.
+        assert game.frames(30) == 30
+        assert player.run("table().login_button.text") == "Log Out"
+        server.recover()
+        player.wait("table().message_label.text == 'Account deleted...'")
+        assert player.run("table().login_button.text") == "Log In"
+    assert EMAIL not in server.world.accounts
