@@ -53,4 +53,14 @@ void open_warning_popup(const std::string& title, const std::string& message, bo
                   dismiss_timer));
 }
 
+void post_warning_popup(bridge::Seconds delay, const std::string& title,
+                        const std::string& message) {
+    bridge::post(
+        delay,
+        [](const std::string& title, const std::string& message) {
+            open_warning_popup(title, message);
+        },
+        title, message);
+}
+
 }  // namespace quenvalor::app

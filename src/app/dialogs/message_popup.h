@@ -13,4 +13,8 @@ inline constexpr bridge::Seconds kDismissTimer = 20s;
 void open_warning_popup(const std::string& title, const std::string& message,
                         bool disable_button = false, bridge::Seconds dismiss_timer = kDismissTimer);
 
+// The same a while later, once what the UI thread is doing has been drawn.
+void post_warning_popup(bridge::Seconds delay, const std::string& title,
+                        const std::string& message);
+
 }  // namespace quenvalor::app

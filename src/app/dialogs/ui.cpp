@@ -55,4 +55,32 @@ Widget Ui::button(const std::string& text, Hint size) const {
     return button;
 }
 
+Widget Ui::plain(const std::string& text, Hint size) const {
+    return kivy::Label("text"_a = text, "font_size"_a = shell_.metrics.font_size,
+                       "size_hint"_a = size, "color"_a = shell_.theme().window_text_color);
+}
+
+Widget Ui::spinner(const std::string& text, const std::vector<std::string>& values, Hint size,
+                   double row_height) const {
+    const Theme& theme = shell_.theme();
+    const double font_size = shell_.metrics.font_size;
+    return widgets::StyledSpinner(
+        "text"_a = text, "values"_a = values, "font_size"_a = font_size, "size_hint"_a = size,
+        "dropdown_height"_a = row_height, "dropdown_font_size"_a = font_size,
+        "dropdown_bg_color"_a = theme.button_bg, "dropdown_text_color"_a = theme.bn_text_color,
+        "selected_bg_color"_a = theme.button_bg, "selected_text_color"_a = theme.bn_text_color,
+        "pos_hint"_a = bridge::record("center_x"_a = 0.5, "center_y"_a = 0.5));
+}
+
+Widget Ui::toggle(bool active, Hint size) const {
+    return widgets::ColoredSwitch(
+        "active"_a = active, "size_hint"_a = size,
+        "pos_hint"_a = bridge::record("center_x"_a = 0.5, "center_y"_a = 0.5));
+}
+
+Widget Ui::input(const std::string& text, Hint size) const {
+    return kivy::TextInput("text"_a = text, "multiline"_a = false,
+                           "font_size"_a = shell_.metrics.font_size * 0.9, "size_hint"_a = size);
+}
+
 }  // namespace quenvalor::app

@@ -1,5 +1,6 @@
 // The shapes that the screens and popups repeat, in the current theme, language and size: a
-// themed button, a label on a plate, a row, a column and a popup.
+// themed button, a label on a plate or without one, a choice box, a switch, a text field, a row,
+// a column and a popup.
 //
 //   constexpr Text kTitle{"Log out", "登出游戏"};
 //
@@ -14,6 +15,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "bridge/kivy.h"
 #include "bridge/language.h"
@@ -57,6 +59,17 @@ public:
     [[nodiscard]] Widget button(const Text& text, Hint size) const {
         return button(this->text(text), size);
     }
+    // A text on the popup's own background, without a plate.
+    [[nodiscard]] Widget plain(const std::string& text, Hint size) const;
+    [[nodiscard]] Widget plain(const Text& text, Hint size) const {
+        return plain(this->text(text), size);
+    }
+    // Shows `text`, which need not be one of the values; its list has rows `row_height` high.
+    [[nodiscard]] Widget spinner(const std::string& text, const std::vector<std::string>& values,
+                                 Hint size, double row_height) const;
+    // A switch that shows `active` and does not flip by itself.
+    [[nodiscard]] Widget toggle(bool active, Hint size) const;
+    [[nodiscard]] Widget input(const std::string& text, Hint size) const;
 
     // The gap of popups, in pixels.
     [[nodiscard]] double spacing() const;

@@ -2,8 +2,12 @@
 
 #include "app/account/dashboard.h"
 #include "app/account/login_popup.h"
+#include "app/dialogs/history_popup.h"
+#include "app/dialogs/settings_popup.h"
 #include "app/round/round.h"
+#include "app/saves/saves.h"
 #include "app/shell.h"
+#include "app/table/switches.h"
 #include "bridge/log.h"
 
 namespace quenvalor::app::toolbar {
@@ -14,29 +18,25 @@ void on_round(const Action& action) {
     if (game::Controls* controls = shell().table.controls()) action(*controls);
 }
 
-void not_yet(const char* button) {
-    bridge::root_log.info("The {} button has nothing to do yet.", button);
-}
-
 }  // namespace
 
 void start_new_game() {
     app::start_new_game();
 }
 void load_game() {
-    not_yet("Load");
+    saves::load_game(shell());
 }
 void save_game_state_local() {
-    not_yet("Save");
+    saves::save_game_state_local(shell());
 }
 void open_settings_popup() {
-    not_yet("Settings");
+    app::open_settings_popup(shell());
 }
 void show_trick_history() {
-    not_yet("History");
+    app::show_trick_history(shell());
 }
 void change_gui_language() {
-    not_yet("language");
+    app::change_gui_language(shell());
 }
 void open_login_popup() {
     account::open_login_popup(shell());

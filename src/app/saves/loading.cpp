@@ -1,0 +1,101 @@
+// Loading ends the round in play first, whatever comes of it. The saved round must then be there
+// and readable, the player logged in, and the server's copy must name the same save and have been
+// loaded no more than the tuning allows. The server counts the load before the round is taken up
+// again, with the attackers' points that the server kept.
+
+#include "app/dialogs/message_popup.h"
+#include "app/round/round.h"
+#include "app/saves/saved_round.h"
+#include "app/saves/saves.h"
+#include "app/shell.h"
+#include "bridge/log.h"
+#include "bridge/record.h"
+
+namespace quenvalor::app::saves {
+namespace {
+
+using bridge::Object;
+using bridge::root_log;
+using bridge::Text;
+
+constexpr bridge::Import kLocalvault{"Quen5Code.localvault"};
+constexpr bridge::Seconds kServerDelay = 0.1s;
+constexpr bridge::Seconds kPopupDelay = 0.1s;
+constexpr bridge::Seconds kStartDelay = 0.5s;
+
+constexpr Text kNoSave{"No saved game state found.", "没有存档资料."};
+constexpr Text kLogInFirst{"Please log in first.", "请先登入账号."};
+constexpr Text kVerifying{"Verifying saved game state...", "验证存档资料..."};
+constexpr Text kNoCopy{"Cannot retrieve saved game state.", "无法获取存档资料."};
+constexpr Text kMismatch{"Game state does not match the saved one.", "存档资料不匹配."};
+constexpr Text kLimitTitle{"Cannot Load Saved Game", "无法载入存档"};
+constexpr Text kLimit{
+    "The saved game state has been loaded {} times, \nand cannot be loaded again.",
+    "存档资料已被载入（{}次），无法再载入。"};
+
+void show(const Text& text) {
+    const Shell& shell = app::shell();
+    shell.table.show_text(shell.text(text));
+}
+
+void show_limit(int load_count) {
+    const Shell& shell = app::shell();
+    post_warning_popup(kPopupDelay, shell.text(kLimitTitle),
+                       kLimit.in(shell.language(), load_count - 1));
+}
+
+void start_round(const game::SavedRound& saved) {
+    shell().game.load_game(saved);
+}
+
+// After the verifying text is on the screen: the server's word, then the round.
+void start_load_game(const game::RoundSnapshot& snapshot) {
+    Shell& shell = app::shell();
+    const Object copy = shell.api_client.call("get_game_state");
+    if (!nb::isinstance<nb::dict>(copy)) {
+        show(kNoCopy);
+        return;
+    }
+    const std::string& id = snapshot.game_state_id;
+    const std::optional<std::string> saved_id = id.empty() ? std::nullopt : std::optional(id);
+    if (saved_id != game_state_id_of(copy)) {
+        show(kMismatch);
+        return;
+    }
+    const int load_count = bridge::field<int>(copy, "game_state_load_count").value_or(0);
+    const int max_load_count = shell.tuning.max_load_count;
+    root_log.info("Saved game state has been loaded {} times, max load count is {}.", load_count,
+                  max_load_count);
+    if (load_count > max_load_count) {
+        show_limit(load_count);
+        return;
+    }
+    shell.api_client.call("update_game_state", "load_count"_a = load_count + 1);
+    const game::Score total =
+        bridge::field<game::Score>(copy, "game_state_total_scores").value_or(0);
+    bridge::post(kStartDelay, start_round,
+                 game::SavedRound{.snapshot = snapshot, .total_attack_score = total});
+}
+
+}  // namespace
+
+void load_game(Shell& shell) {
+    root_log.info("Loading saved game state...");
+    join_table();
+    shell.game.clear_game_state();
+    root_log.info("Cleared previous game state.");
+    const std::optional<game::RoundSnapshot> snapshot =
+        read_snapshot(kLocalvault.call("load_game_state"));
+    if (!snapshot) {
+        show(kNoSave);
+        return;
+    }
+    if (!shell.session.is_logged_in) {
+        show(kLogInFirst);
+        return;
+    }
+    show(kVerifying);
+    bridge::post(kServerDelay, start_load_game, *snapshot);
+}
+
+}  // namespace quenvalor::app::saves
