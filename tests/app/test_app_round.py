@@ -14,7 +14,7 @@ import pytest
 
 from Quen5Code import cardrules
 from support.account import Player
-from support.driver import ROOT, Display, GameSession, run_python, wait_for
+from support.driver import ROOT, Display, GameSession, SessionError, run_python, wait_for
 from support.server import HANG, PASSWORD, Server
 
 LOCALES = ROOT / "Quen5Code" / "assets" / "locales"
@@ -381,6 +381,13 @@ def test_closing_the_window_in_any_phase_exits_cleanly_within_two_seconds(tmp_pa
 def test_new_pressed_again_and_again_leaves_one_round_that_plays_out_and_then_another(tmp_path):
     with Display() as display, GameSession(display, tmp_path) as game:
         start(game, COMPUTER_HOST, 0.05)
+        # The seams refuse what no round could be dealt from or paced by.
+        for bad in (
+            "quenvalor._stack_deck(cardrules.create_deck()[1:])",
+            "quenvalor._set_time_scale(-1)",
+        ):
+            with pytest.raises(SessionError, match="ValueError"):
+                game.run(bad)
         threads = len(os.listdir(f"/proc/{game.pid}/task"))
         moments = random.Random(SEED)
         for _press in range(40):
