@@ -134,9 +134,7 @@ void open_records_popup(const Shell& shell, const Widget& table, bool is_in_winn
                             "font_size"_a = font_size, "color"_a = theme.window_text_color));
 
     const Widget exp_progress_bar = table.get("exp_progress_bar");
-    exp_progress_bar.with(
-        "max"_a = game::calculate_next_level_exp(records.current_level, shell.tuning),
-        "value"_a = records.current_exp);
+    exp_progress_bar.with("max"_a = records.next_level_exp, "value"_a = records.current_exp);
     const Widget level_bar =
         b.row(4, 1, 0.18, 0.75)
             .add({
