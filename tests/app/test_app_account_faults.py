@@ -299,3 +299,14 @@ def test_the_deletion_waits_for_the_server_off_the_ui_thread(display, server, an
         player.wait("table().message_label.text == 'Account deleted...'")
         assert player.run("table().login_button.text") == "Log In"
     assert EMAIL not in server.world.accounts
+
+
+def test_a_profile_in_the_other_language_brings_the_table_up_in_it(
+    display, server, ann, logged_in_home
+):
+    ann.profile["language"] = "zh-hans"
+    with GameSession(display, logged_in_home, **server.env) as game:
+        Player(game).open_table()
+        assert game.run("[table().new_button.text, table().login_button.text]") == ["新局", "登出"]
+        assert game.run("app.title") == "衡岚"
+        assert game.run("quenvalor.api_client.language") == "zh-hans"

@@ -308,7 +308,8 @@ void follow_language(Shell& shell, bridge::Language language) {
     if (language == shell.language()) return;
     set_gui_language(shell.texts, language, true);
     shell.settings.language = std::string(bridge::kLanguageCode.in(language));
-    retitle_table(shell);
+    // The window belongs to the UI thread, and the start-up thread may be the one here.
+    bridge::post(0s, [] { retitle_table(app::shell()); });
 }
 
 std::int64_t heartbeat_interval() {
