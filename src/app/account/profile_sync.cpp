@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/shell.h"
-#include "bridge/files.h"
-#include "bridge/kivy.h"
+#include "app/table/switches.h"
+#include "bridge/clock.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
 #include "services/http.h"
@@ -156,24 +156,9 @@ void count_login_day(Shell& shell, const nb::dict& profile) {
     root_log.info("{}", shell.notices.exp_award_msg);
 }
 
-// The table's captions, seat names and window title after a change of the language.
-void retitle_table(const Shell& shell) {
-    const Object app = kivy::App.call("get_running_app");
-    if (!app.is_none()) app.set("title", shell.texts.window_title);
-    const auto table = shell.table.root();
-    if (!table) return;
-    const Object translations =
-        bridge::read_json(nb::str(Assets::find("locales/language.json").c_str()));
-    for (const bridge::Widget& widget :
-         table->get<std::vector<bridge::Widget>>("translatable_widgets")) {
-        widget.set("text", translations.call("get", widget.get("text"), widget.get("text")));
-    }
-    for (rules::PlayerId seat = 1; seat < rules::kSeats; ++seat) {
-        table->get("player_name_label")[nb::int_(seat)].attr("text") =
-            shell.texts.player_name_text + std::to_string(seat);
-    }
-    table->get("player_title_label")[nb::int_(0)].attr("text") =
-        shell.texts.title(shell.player_records.current_title_level);
+bool is_ui_thread() {
+    const Import threading{"threading"};
+    return threading.call("current_thread").is(threading.call("main_thread"));
 }
 
 }  // namespace
@@ -306,10 +291,14 @@ void set_game_parameters(Shell& shell, const Object& apiclient) {
 void follow_language(Shell& shell, bridge::Language language) {
     shell.api_client.set("language", std::string(bridge::kServerLanguageCode.in(language)));
     if (language == shell.language()) return;
-    set_gui_language(shell.texts, language, true);
+    if (is_ui_thread()) {
+        apply_language(shell, language);
+        return;
+    }
+    // The start-up thread, before the table is built: the settings take the language now, and
+    // the texts and the window follow on the UI thread before the table is made with them.
     shell.settings.language = std::string(bridge::kLanguageCode.in(language));
-    // The window belongs to the UI thread, and the start-up thread may be the one here.
-    bridge::post(0s, [] { retitle_table(app::shell()); });
+    bridge::post(0s, [](bridge::Language to) { apply_language(app::shell(), to); }, language);
 }
 
 std::int64_t heartbeat_interval() {
