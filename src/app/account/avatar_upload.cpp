@@ -4,6 +4,7 @@
 
 #include "app/account/dashboard.h"
 #include "app/account/profile_sync.h"
+#include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
@@ -27,11 +28,7 @@ void keep_server_avatar(Shell& shell) {
     const auto address = profile ? bridge::field<std::string>(*profile, "avatar") : std::nullopt;
     if (!address || address->empty()) return;
     shell.settings.avatar_files[0] = *address;
-    try {
-        save_settings(shell.settings);
-    } catch (const nb::python_error& error) {
-        root_log.error("Could not save the settings: {}", error);
-    }
+    (void)keep_settings(shell);
 }
 
 void on_avatar_chosen(const Dashboard& dashboard, const Widget& picker, const Object&,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
 #include "app/table/switches.h"
 #include "bridge/clock.h"
@@ -118,14 +119,6 @@ std::string file_name_of(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-void keep_settings(const Shell& shell) {
-    try {
-        save_settings(shell.settings);
-    } catch (const nb::python_error& error) {
-        root_log.error("Could not save the settings: {}", error);
-    }
-}
-
 // The daily log-in streak, after the profile has been copied in.
 void count_login_day(Shell& shell, const nb::dict& profile) {
     const std::string day = today();
@@ -159,6 +152,15 @@ void count_login_day(Shell& shell, const nb::dict& profile) {
 bool is_ui_thread() {
     const Import threading{"threading"};
     return threading.call("current_thread").is(threading.call("main_thread"));
+}
+
+// Its notice of a failure is a popup, which belongs to the UI thread.
+void save_on_ui_thread(Shell& shell) {
+    if (is_ui_thread()) {
+        (void)keep_settings(shell);
+    } else {
+        bridge::post(0s, [] { (void)keep_settings(app::shell()); });
+    }
 }
 
 }  // namespace
@@ -252,7 +254,7 @@ void update_local_params(Shell& shell, const nb::dict& profile) {
     }
     shell.settings.avatar_files[0] = avatar_file;
     if (auto nickname = text_field(profile, "nickname")) shell.settings.nickname = *nickname;
-    keep_settings(shell);
+    save_on_ui_thread(shell);
 }
 
 void update_local_records(Shell& shell, const nb::dict& profile) {

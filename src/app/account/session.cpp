@@ -1,7 +1,7 @@
 #include "app/account/session.h"
 
+#include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
-#include "bridge/log.h"
 
 namespace quenvalor::app::account {
 
@@ -26,11 +26,7 @@ void log_out_locally(Shell& shell) {
 
     const Settings kept = shell.settings;
     shell.settings = Settings{};
-    try {
-        save_settings(shell.settings);
-    } catch (const nb::python_error& error) {
-        bridge::root_log.error("Could not save the settings: {}", error);
-    }
+    (void)keep_settings(shell);
     shell.settings.language = kept.language;
     shell.settings.background_theme = kept.background_theme;
     shell.settings.music_file = kept.music_file;
