@@ -75,6 +75,8 @@ struct Builder {
     [[nodiscard]] Widget button(const Text& caption, Hint size) const {
         return Ui(shell).button(text(caption), size);
     }
+    // Room left empty, so that a widget alone in its box keeps its share of it.
+    [[nodiscard]] static Widget filler(Hint size) { return kivy::Widget("size_hint"_a = size); }
 };
 
 void open_friend_panel(const std::string& language, const Object& service) {
@@ -122,7 +124,9 @@ Widget player_card(const Builder& b, const Dashboard& dashboard) {
         b.box("vertical", {0.35, 1}, 0.5 * b.gap())
             .add({dashboard.avatar_img,
                   b.button(kUploadAvatar, {1, 0.25}).debounced(5s, upload_avatar, dashboard)}),
-        b.box("vertical", {0.65, 1}, b.gap()).with("pos_hint"_a = centred()).add(lang_label),
+        b.box("vertical", {0.65, 1}, b.gap())
+            .with("pos_hint"_a = centred())
+            .add({lang_label, Builder::filler({1, 0.75})}),
     });
     return info_box;
 }
@@ -155,17 +159,23 @@ Widget tabs(const Builder& b, const Dashboard& dashboard) {
         const Widget account_tab =
             kivy::GridLayout("cols"_a = 2, "size_hint"_a = Hint{1, 1}, "spacing"_a = b.gap(),
                              "padding"_a = b.gap(), "pos_hint"_a = centred());
-        account_tab.add(
+        account_tab.add({
             b.box("vertical", {0.3, 1}, b.gap())
                 .with("pos_hint"_a = centred())
-                .add(b.button(kDelete, {1, 0.25}).debounced(2s, delete_account, dashboard)));
+                .add({Builder::filler({1, 0.375}),
+                      b.button(kDelete, {1, 0.25}).debounced(2s, delete_account, dashboard),
+                      Builder::filler({1, 0.375})}),
+            Builder::filler({0.7, 1}),
+        });
         custom_tabs.call("set_tab_content", 1, account_tab);
     }
     const Widget friend_panel_box =
         b.box("vertical", {1, 0.5}, b.gap())
             .with("pos_hint"_a = centred())
-            .add(b.button(kOpenFriends, {0.5, 0.2})
-                     .debounced(5s, initialize_friend_panel, dashboard));
+            .add({Builder::filler({1, 0.1}),
+                  b.button(kOpenFriends, {0.5, 0.2})
+                      .debounced(5s, initialize_friend_panel, dashboard),
+                  Builder::filler({1, 0.1})});
     custom_tabs.call("set_tab_content", nb::len(names) - 1, friend_panel_box);
     return custom_tabs;
 }
