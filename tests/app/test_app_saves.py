@@ -12,6 +12,7 @@ from Quen5Code import cardrules
 from support.account import Player
 from support.driver import ROOT, Display, GameSession, wait_for
 from support.server import ERROR_PAGE, PASSWORD, Server
+from support.table import HELPERS, computer_host_deck
 
 EMAIL = "ann@example.com"
 ENGLISH = json.loads((ROOT / "Quen5Code/assets/locales/language_eng.json").read_text("utf-8"))
@@ -34,32 +35,6 @@ KEYS = [
     "is_partner_revealed",
     "suit_empty_players",
 ]
-
-HELPERS = """
-root = GameScreen.game_app.root
-
-def hand():
-    if not root.hand_layout.children:
-        return []
-    return [tuple(slot.children[0].card) for slot in root.hand_layout.children[0].children]
-"""
-
-
-def computer_host_deck():
-    """Seat i is dealt the cards at i, 4 + i, 8 + i and so on. The human holds no seven and no
-    joker; the others hold all of them and no seat a pair, so a computer player calls and nobody
-    can anti-call."""
-    sevens_and_jokers = [
-        [],
-        [("7", "♠"), ("7", "♥"), ("7", "♣"), ("BJ", "BJ")],
-        [("7", "♠"), ("7", "♥"), ("7", "♦"), ("RJ", "RJ")],
-        [("7", "♣"), ("7", "♦"), ("BJ", "BJ"), ("RJ", "RJ")],
-    ]
-    rest = cardrules.create_deck()
-    for card in (card for cards in sevens_and_jokers for card in cards):
-        rest.remove(card)
-    hands = [cards + [rest.pop() for _ in range(25 - len(cards))] for cards in sevens_and_jokers]
-    return [hands[seat][step] for step in range(25) for seat in range(4)] + rest
 
 
 def saved_file(home):

@@ -1,0 +1,102 @@
+"""Recent tricks shown again in the real window, chosen in the History popup: during a round,
+before the next computer player's turn, with the trick in progress put back on the table after
+them; and after the round, where New ends the replay at once."""
+
+import json
+
+from support.account import Player
+from support.driver import ROOT, Display, GameSession
+from support.server import PASSWORD, Server
+from support.table import HELPERS, computer_host_deck
+
+ENGLISH = json.loads((ROOT / "Quen5Code/assets/locales/language_eng.json").read_text("utf-8"))
+STARTED = ENGLISH["show_trick_history_message"]
+COMPLETE = ENGLISH["complete_trick_history_message"]
+
+# Every frame's message and trick boxes, with the clock's time, and the sizes that the hand has
+# had since it was dealt.
+WATCH = """
+frames = []
+sizes = []
+
+def watch(dt):
+    frames.append((Clock.get_boottime(), root.message_label.text, [shown(s) for s in range(4)]))
+    size = len(hand())
+    if (size == 25 or sizes) and size not in sizes:
+        sizes.append(size)
+
+Clock.schedule_interval(watch, 0)
+"""
+
+
+def replay_in(frames):
+    """The trick boxes drawn during the replay, and those that followed it, one per change, until
+    a trick of four plays was on the table again."""
+    start = next(i for i, frame in enumerate(frames) if frame[1] == STARTED)
+    end = next(i for i in range(start, len(frames)) if frames[i][1] == COMPLETE)
+    after = [frames[end][2]]
+    for _, _, boxes in frames[end:]:
+        if boxes != after[-1]:
+            after.append(boxes)
+        if all(boxes):
+            break
+    return [frame[2] for frame in frames[start:end]], after
+
+
+def grows_play_by_play(tables):
+    """Each table adds one seat's play to the one before it and changes nothing else."""
+    for before, after in zip(tables, tables[1:]):
+        added = [seat for seat in range(4) if before[seat] != after[seat]]
+        if len(added) != 1 or before[added[0]]:
+            return False
+    return True
+
+
+def confirm_history(player):
+    player.press_until("root.history_button", "shows('Confirm')")
+    player.press_text("Confirm")
+    player.wait("not popups()")
+
+
+def test_tricks_shown_again_in_a_round_and_after_it(tmp_path):
+    with Server() as server:
+        server.world.add_account("ann@example.com")
+        with Display() as display, GameSession(display, tmp_path, **server.env) as game:
+            player = Player(game)
+            player.open_table()
+            player.log_in_through_form("ann@example.com", PASSWORD)
+            game.run(HELPERS)
+            game.run(WATCH)
+            game.run(
+                f"quenvalor._set_time_scale(0.2); quenvalor._stack_deck({computer_host_deck()!r})"
+            )
+            player.press_until("root.new_button", "len(hand()) > 0")
+            # The human has played to three tricks, so two of them are over.
+            game.wait_until("len(sizes) > 3", patience=60)
+            confirm_history(player)
+            game.wait_until(f"root.message_label.text == {COMPLETE!r}", patience=60)
+            game.wait_until("all(shown(seat) for seat in range(4))")
+            during, after = replay_in(game.run("frames"))
+
+            game.wait_until("quenvalor.records_popup is not None", patience=120)
+            game.run("[popup.dismiss() for popup in popups()]")
+            confirm_history(player)
+            game.wait_until(f"root.message_label.text == {STARTED!r}")
+            game.run("del frames[:]")
+            player.press("root.new_button")
+            pressed = game.run("Clock.get_boottime()")
+            game.wait_until("len(hand()) == 25", patience=60)
+            game.frames(30)
+            later = [frame for frame in game.run("frames") if frame[0] > pressed + 0.2]
+            assert game.stop() == 0
+
+    # The replay drew finished tricks of four plays, then put back the trick in progress, on
+    # which the trick went on to its four plays.
+    assert any(all(boxes) for boxes in during)
+    assert not all(after[0])
+    assert all(after[-1])
+    assert grows_play_by_play(after)
+    # After New, nothing more of the replay.
+    assert later
+    assert all(message != COMPLETE for _, message, _ in later)
+    assert not any(all(boxes) for _, _, boxes in later)

@@ -1,0 +1,216 @@
+"""The settings popup in the real window, pressed as a player presses it: settings applied and
+kept across a restart, with the music that they switch on; Default; the switches without a sound
+device; and a settings file that cannot be written."""
+
+import array
+import pickle
+
+import pytest
+
+from support.account import Player
+from support.driver import Display, GameSession, run_python
+
+NIGHT = {"bn_text_color": [1, 1, 1, 1], "button_bg": [0.4, 0.4, 0.3, 1], "window_bg": [0.4] * 3}
+AFTERNOON_WINDOW = [0.55, 0.5, 0.45, 1]
+
+HELPERS = """
+from kivy.uix.dropdown import DropDown
+root = GameScreen.game_app.root
+
+def switches():
+    return [w for w in top().walk() if type(w).__name__ == 'ColoredSwitch']
+
+def option(text):
+    '''The entry of the open list of a choice box.'''
+    lists = [w for w in Window.children if isinstance(w, DropDown)]
+    return next(w for w in lists[0].walk() if getattr(w, 'text', None) == text)
+
+def colours(widget):
+    return [round(value, 2) for value in widget.bg_color.rgba]
+"""
+
+
+def stored_settings(home):
+    return pickle.loads(next(home.glob("**/params.pkl")).read_bytes())
+
+
+def save_settings(home, **settings):
+    code = "import sys; from Quen5Code import localvault; localvault.save_params(eval(sys.argv[1]))"
+    done = run_python(code, home, repr(settings))
+    assert done.returncode == 0, done.stderr
+
+
+def audio(home):
+    """The loudest sample that SDL's disk driver has written so far."""
+    data = (home / "audio.raw").read_bytes()
+    return max(map(abs, array.array("h", data[: len(data) // 2 * 2])), default=0)
+
+
+def with_sound(home):
+    return {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(home / "audio.raw")}
+
+
+class Settings:
+    """The settings popup, opened from the table."""
+
+    def __init__(self, game):
+        self.game = game
+        self.player = Player(game)
+
+    def open(self):
+        self.player.press_until("root.settings_button", "shows('Game Settings')")
+
+    def choose(self, box, text):
+        """Opens a choice box of the popup and picks an entry of its list."""
+        self.player.press(box)
+        self.game.wait_until(f"option({text!r}) is not None")
+        self.player.press(f"option({text!r})")
+
+    def press(self, text):
+        self.player.press_text(text)
+
+
+@pytest.fixture(scope="module")
+def display():
+    with Display() as display:
+        yield display
+
+
+def open_table(game):
+    player = Player(game)
+    player.open_table()
+    game.run(HELPERS)
+    return Settings(game)
+
+
+def test_applied_settings_are_kept_across_a_restart(display, tmp_path):
+    with GameSession(display, tmp_path, **with_sound(tmp_path)) as game:
+        settings = open_table(game)
+        settings.open()
+        settings.player.fill("Zoe")
+        settings.choose("showing('Afternoon')", "Night")
+        game.wait_until(f"list(Window.clearcolor[:3]) == {NIGHT['window_bg']!r}")
+        assert game.run("colours(root.new_button)") == NIGHT["button_bg"]
+        assert game.run("list(root.new_button.color)") == NIGHT["bn_text_color"]
+        settings.player.press("switches()[0]")
+        game.wait_until("switches()[0].active")
+        settings.player.press("switches()[1]")
+        game.wait_until("not switches()[1].active")
+
+        settings.choose("showing('Player ')", "Player 2")
+        settings.player.wait("shows('Select Avatar')")
+        picture = (
+            "next(w for w in top().walk() if getattr(w, 'source', '').endswith('avatar_5.png'))"
+        )
+        settings.player.press(picture)
+        game.wait_until("root.player_img[2].source.endswith('avatar_5.png')")
+        settings.press("Confirm")
+        settings.player.wait("shows('Game Settings') and showing('Player ').text == 'Player '")
+        assert not game.run("shows('Select Avatar')")
+        settings.press("Apply")
+        settings.player.wait("not popups()")
+        assert game.run("root.player0_nickname_label.text") == "Zoe"
+        assert game.stop() == 0
+
+    stored = stored_settings(tmp_path)
+    assert stored["nickname"] == "Zoe"
+    assert stored["background_theme"] == "Night"
+    assert stored["avatar_files"][2] == "avatar_5.png"
+    assert (stored["music_on"], stored["sound_effect_on"]) == (True, False)
+
+    (tmp_path / "audio.raw").unlink()
+    with GameSession(display, tmp_path, **with_sound(tmp_path)) as game:
+        settings = open_table(game)
+        assert game.run("root.player0_nickname_label.text") == "Zoe"
+        assert game.run("root.player_img[2].source").endswith("avatar_5.png")
+        assert game.run("colours(root.settings_button)") == NIGHT["button_bg"]
+        # The music that the settings switched on plays from the start.
+        game.wait_until("app.bg_music is not None and app.bg_music.state == 'play'")
+        settings.open()
+        assert game.run("[s.active for s in switches()]") == [True, False]
+        assert game.run("showing('Night') is not None")
+        assert game.stop() == 0
+    assert audio(tmp_path) > 1000
+
+
+def test_default_puts_back_the_default_theme_avatars_and_sounds_and_keeps_the_nickname(
+    display, tmp_path
+):
+    save_settings(
+        tmp_path,
+        nickname="Zoe",
+        background_theme="Night",
+        avatar_files=["avatar_1.png", "avatar_2.png", "avatar_3.png", "avatar_4.png"],
+        music_on=True,
+        sound_effect_on=True,
+    )
+    with GameSession(display, tmp_path, **with_sound(tmp_path)) as game:
+        settings = open_table(game)
+        game.wait_until("app.bg_music is not None and app.bg_music.state == 'play'")
+        settings.open()
+        settings.player.fill("")
+        settings.press("Default")
+        settings.player.wait("not popups()")
+        # Every colour of the default theme at once, and the default avatars.
+        assert game.run("list(Window.clearcolor)") == AFTERNOON_WINDOW
+        assert game.run("colours(root.new_button)") == [0.45, 0.35, 0.25, 1]
+        assert game.run("[img.source.rsplit('/', 1)[-1] for img in root.player_img]") == [
+            "avatar_47.png",
+            "avatar_22.png",
+            "avatar_48.png",
+            "avatar_26.png",
+        ]
+        assert game.run("root.player0_nickname_label.text") == "Zoe"
+        assert game.run("app.bg_music.state") == "stop"
+        settings.open()
+        assert game.run("[s.active for s in switches()]") == [False, False]
+        assert game.run("showing('Afternoon') is not None")
+        assert game.stop() == 0
+    stored = stored_settings(tmp_path)
+    assert stored["nickname"] == "Zoe"
+    assert stored["background_theme"] == "Afternoon"
+    assert stored["avatar_files"] == [
+        "avatar_47.png",
+        "avatar_22.png",
+        "avatar_48.png",
+        "avatar_26.png",
+    ]
+    assert (stored["music_on"], stored["sound_effect_on"]) == (False, False)
+
+
+def test_without_a_sound_device_the_switches_show_off_and_apply_keeps_the_sounds(display, tmp_path):
+    save_settings(tmp_path, music_on=True, sound_effect_on=True)
+    with GameSession(display, tmp_path) as game:
+        settings = open_table(game)
+        settings.open()
+        assert game.run("[(s.active, s.disabled) for s in switches()]") == [[False, True]] * 2
+        assert game.run("showing('Music').disabled")
+        settings.player.fill("Zoe")
+        settings.press("Apply")
+        settings.player.wait("not popups()")
+        assert game.stop() == 0
+    stored = stored_settings(tmp_path)
+    assert (stored["nickname"], stored["music_on"], stored["sound_effect_on"]) == (
+        "Zoe",
+        True,
+        True,
+    )
+
+
+def test_settings_that_cannot_be_written_are_reported(display, tmp_path):
+    with GameSession(display, tmp_path) as game:
+        settings = open_table(game)
+        stored = next(tmp_path.glob("**/params.pkl"))
+        # A folder where the file was: nothing can be moved over it.
+        stored.unlink()
+        stored.mkdir()
+        settings.open()
+        settings.player.fill("Zoe")
+        settings.press("Apply")
+        settings.player.wait("shows('Settings Not Saved')")
+        assert game.run("shows('Unable to save the settings.')")
+        # The game goes on with what was applied.
+        assert game.run("root.player0_nickname_label.text") == "Zoe"
+        assert "Could not save the settings" in game.log()
+        assert game.stop() == 0
+    assert stored.is_dir()
