@@ -2,10 +2,11 @@
 before the next computer player's turn, with the trick in progress put back on the table after
 them; and after the round, where New ends the replay at once."""
 
+import itertools
 import json
 
 from support.account import Player
-from support.driver import ROOT, Display, GameSession
+from support.driver import ROOT, Display, GameSession, wait_for
 from support.server import PASSWORD, Server
 from support.table import HELPERS, computer_host_deck
 
@@ -45,7 +46,7 @@ def replay_in(frames):
 
 def grows_play_by_play(tables):
     """Each table adds one seat's play to the one before it and changes nothing else."""
-    for before, after in zip(tables, tables[1:]):
+    for before, after in itertools.pairwise(tables):
         added = [seat for seat in range(4) if before[seat] != after[seat]]
         if len(added) != 1 or before[added[0]]:
             return False
@@ -53,9 +54,18 @@ def grows_play_by_play(tables):
 
 
 def confirm_history(player):
+    """Confirms the count that the History popup offers first; the counts that it offered."""
     player.press_until("root.history_button", "shows('Confirm')")
+    spinner = "next(w for w in top().walk() if type(w).__name__ == 'StyledSpinner')"
+    offered = player.run(f"[{spinner}.text, list({spinner}.values)]")
     player.press_text("Confirm")
     player.wait("not popups()")
+    return offered
+
+
+def counts_up_to(most):
+    """1, 4, 7 and on, and the most."""
+    return [str(count) for count in sorted({*range(1, most + 1, 3), most})]
 
 
 def test_tricks_shown_again_in_a_round_and_after_it(tmp_path):
@@ -73,14 +83,15 @@ def test_tricks_shown_again_in_a_round_and_after_it(tmp_path):
             player.press_until("root.new_button", "len(hand()) > 0")
             # The human has played to three tricks, so two of them are over.
             game.wait_until("len(sizes) > 3", patience=60)
-            confirm_history(player)
+            chosen, offered = confirm_history(player)
             game.wait_until(f"root.message_label.text == {COMPLETE!r}", patience=60)
             game.wait_until("all(shown(seat) for seat in range(4))")
             during, after = replay_in(game.run("frames"))
 
             game.wait_until("quenvalor.records_popup is not None", patience=120)
+            wait_for(lambda: "==== Game over for this round. =====" in game.log(), "the end")
             game.run("[popup.dismiss() for popup in popups()]")
-            confirm_history(player)
+            after_the_round = confirm_history(player)
             game.wait_until(f"root.message_label.text == {STARTED!r}")
             game.run("del frames[:]")
             player.press("root.new_button")
@@ -90,6 +101,10 @@ def test_tricks_shown_again_in_a_round_and_after_it(tmp_path):
             later = [frame for frame in game.run("frames") if frame[0] > pressed + 0.2]
             assert game.stop() == 0
 
+    # Every finished trick, up to the server's 20, is offered, the most first.
+    assert offered == counts_up_to(int(chosen))
+    assert after_the_round[1] == counts_up_to(int(after_the_round[0]))
+    assert int(chosen) < int(after_the_round[0]) <= 20
     # The replay drew finished tricks of four plays, then put back the trick in progress, on
     # which the trick went on to its four plays.
     assert any(all(boxes) for boxes in during)

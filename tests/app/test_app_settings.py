@@ -4,13 +4,20 @@ device; and a settings file that cannot be written."""
 
 import array
 import pickle
+import shutil
 
 import pytest
 
 from support.account import Player
-from support.driver import Display, GameSession, run_python
+from support.driver import ROOT, Display, GameSession, run_python, wait_for
+from support.server import PASSWORD, Server
 
-NIGHT = {"bn_text_color": [1, 1, 1, 1], "button_bg": [0.4, 0.4, 0.3, 1], "window_bg": [0.4] * 3}
+NIGHT = {
+    "window_bg": [0.4] * 3,
+    "window_text_color": [0.9, 0.9, 0.9, 1],
+    "button_bg": [0.4, 0.4, 0.3, 1],
+    "bn_text_color": [1, 1, 1, 1],
+}
 AFTERNOON_WINDOW = [0.55, 0.5, 0.45, 1]
 
 HELPERS = """
@@ -27,6 +34,17 @@ def option(text):
 
 def colours(widget):
     return [round(value, 2) for value in widget.bg_color.rgba]
+
+def themed():
+    # The colours of every rounded button and label of the table, those that are dimmed for
+    # being disabled aside, and of its plain labels.
+    rounded = [w for w in root.walk() if hasattr(w, 'set_bg_color') and not w.disabled]
+    labels = [root.score_label_2, root.message_label]
+    for seat in range(4):
+        labels += [root.player_name_label[seat], root.player_title_label[seat],
+                   root.player_host_label[seat]]
+    return (sorted({(tuple(colours(w)), tuple(w.color)) for w in rounded}),
+            sorted({tuple(w.color) for w in labels}))
 """
 
 
@@ -84,14 +102,18 @@ def open_table(game):
 
 
 def test_applied_settings_are_kept_across_a_restart(display, tmp_path):
+    music = tmp_path / "other.ogg"
+    shutil.copy(ROOT / "Quen5Code/assets/bgmusic/bg_music.ogg", music)
     with GameSession(display, tmp_path, **with_sound(tmp_path)) as game:
         settings = open_table(game)
         settings.open()
         settings.player.fill("Zoe")
         settings.choose("showing('Afternoon')", "Night")
         game.wait_until(f"list(Window.clearcolor[:3]) == {NIGHT['window_bg']!r}")
-        assert game.run("colours(root.new_button)") == NIGHT["button_bg"]
-        assert game.run("list(root.new_button.color)") == NIGHT["bn_text_color"]
+        assert game.run("themed()") == [
+            [[NIGHT["button_bg"], NIGHT["bn_text_color"]]],
+            [NIGHT["window_text_color"]],
+        ]
         settings.player.press("switches()[0]")
         game.wait_until("switches()[0].active")
         settings.player.press("switches()[1]")
@@ -107,12 +129,22 @@ def test_applied_settings_are_kept_across_a_restart(display, tmp_path):
         settings.press("Confirm")
         settings.player.wait("shows('Game Settings') and showing('Player ').text == 'Player '")
         assert not game.run("shows('Select Avatar')")
+        settings.press("Music")
+        settings.player.wait("not shows('Game Settings')")
+        chooser = "next(w for w in top().walk() if type(w).__name__ == 'FileChooserListView')"
+        game.run(f"{chooser}.dispatch('on_submit', [{str(music)!r}], None)")
+        settings.player.wait("shows('Game Settings')")
         settings.press("Apply")
         settings.player.wait("not popups()")
         assert game.run("root.player0_nickname_label.text") == "Zoe"
+        # The picked music plays, since the music was switched on too.
+        game.wait_until(
+            "app.bg_music.source.endswith('other.ogg') and app.bg_music.state == 'play'"
+        )
         assert game.stop() == 0
 
     stored = stored_settings(tmp_path)
+    assert stored["music_file"] == str(music)
     assert stored["nickname"] == "Zoe"
     assert stored["background_theme"] == "Night"
     assert stored["avatar_files"][2] == "avatar_5.png"
@@ -214,3 +246,20 @@ def test_settings_that_cannot_be_written_are_reported(display, tmp_path):
         assert "Could not save the settings" in game.log()
         assert game.stop() == 0
     assert stored.is_dir()
+
+
+def test_apply_tells_the_server_of_a_logged_in_players_settings_once(display, tmp_path):
+    with Server() as server:
+        server.world.add_account("ann@example.com")
+        with GameSession(display, tmp_path, **server.env) as game:
+            settings = open_table(game)
+            settings.player.log_in_through_form("ann@example.com", PASSWORD)
+            updates = len(server.calls_to("/api/profile/update/"))
+            settings.open()
+            settings.player.fill("Zoe")
+            settings.press("Apply")
+            settings.player.wait("not popups()")
+            wait_for(lambda: len(server.calls_to("/api/profile/update/")) > updates, "the update")
+            assert game.stop() == 0
+        sent = [call.json for call in server.calls_to("/api/profile/update/")[updates:]]
+    assert sent == [{"language": "en", "avatar": "avatar_47.png", "nickname": "Zoe"}]
