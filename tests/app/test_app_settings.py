@@ -192,7 +192,12 @@ def test_default_puts_back_the_default_theme_avatars_and_sounds_and_keeps_the_ni
             "avatar_48.png",
             "avatar_26.png",
         ]
-        assert game.run("root.player0_nickname_label.text") == "Zoe"
+        assert game.run("[label.text for label in root.player_name_label]") == [
+            "Zoe",
+            "Player 1",
+            "Player 2",
+            "Player 3",
+        ]
         assert game.run("app.bg_music.state") == "stop"
         settings.open()
         assert game.run("[s.active for s in switches()]") == [False, False]

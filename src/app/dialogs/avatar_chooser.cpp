@@ -32,11 +32,7 @@ void select_avatar(const std::string& path, rules::PlayerId player_id) {
     Shell& shell = app::shell();
     shell.settings.avatar_files.at(static_cast<std::size_t>(player_id)) =
         bridge::Path(path).get<std::string>("name");
-    if (const auto table = shell.table.root()) {
-        const Widget picture = table->get("player_img")[nb::int_(player_id)];
-        picture.set("source", path);
-        picture.call("reload");
-    }
+    show_avatar(shell, player_id);
 }
 
 void on_avatar_close(const SettingsForm& form) {
@@ -44,6 +40,15 @@ void on_avatar_close(const SettingsForm& form) {
 }
 
 }  // namespace
+
+void show_avatar(const Shell& shell, rules::PlayerId seat) {
+    const auto table = shell.table.root();
+    if (!table) return;
+    const Widget picture = table->get("player_img")[nb::int_(seat)];
+    picture.set("source", shell.assets.avatar(
+                              shell.settings.avatar_files.at(static_cast<std::size_t>(seat))));
+    picture.call("reload");
+}
 
 void select_avatar_popup(const SettingsForm& form, const std::string& player_name) {
     const auto seat = std::ranges::find(form.player_name_list, player_name);

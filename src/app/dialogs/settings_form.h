@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "app/dialogs/ui.h"
+#include "rules/trick.h"
 
 namespace quenvalor::app {
+
+class Shell;
 
 struct SettingsForm {
     Widget name_input;
@@ -30,6 +33,8 @@ inline constexpr const char* kSelectedMusic = "selected_music";
 
 // The avatar chooser opens for a seat that the seat spinner names.
 void select_avatar_popup(const SettingsForm& form, const std::string& player_name);
+// The seat's picture on the table shows its avatar in the settings at once.
+void show_avatar(const Shell& shell, rules::PlayerId seat);
 void choose_music(const SettingsForm& form);
 
 }  // namespace quenvalor::app

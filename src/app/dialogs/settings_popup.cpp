@@ -114,7 +114,7 @@ void default_settings(const SettingsForm& form) {
     keep_settings(shell);
     stop(sound("bg_music"));
     for (rules::PlayerId seat = 0; seat < rules::kSeats; ++seat) {
-        shell.table.update_player_local_display(seat);
+        show_avatar(shell, seat);
     }
     show_nickname(shell);
     form.settings_popup.dismiss();
