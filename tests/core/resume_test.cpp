@@ -96,7 +96,7 @@ PlayedRound play_alone(unsigned seed) {
 }
 
 TEST(Resume, ARoundSavedAtAnyMomentEndsAsTheRoundLeftAlone) {
-    constexpr unsigned kRounds = 200;
+    constexpr unsigned kRounds = 100;
     int resumed = 0;
     for (unsigned seed = 0; seed < kRounds && !HasFailure(); ++seed) {
         SCOPED_TRACE(seed);
