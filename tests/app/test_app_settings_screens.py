@@ -138,6 +138,7 @@ def test_every_popup_of_the_settings_the_history_and_the_saves(tmp_path, languag
             player.run("[popup.dismiss() for popup in popups()]")
 
             # Load stopped the round, and Save needs one.
+            game.run(f"quenvalor._stack_deck({computer_host_deck()!r})")
             player.press_until("root.new_button", "len(hand()) < 5")
             turns_played(game, 1)
             server.unplug()
