@@ -1,7 +1,9 @@
 #include "app/dialogs/history_popup.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/dialogs/ui.h"
 #include "app/shell.h"
@@ -30,6 +32,16 @@ struct HistoryPopup {
     [[nodiscard]] auto members() const { return std::tie(popup, num_tricks_spinner); }
 };
 
+// The counts offered when `num_tricks` may be shown at most: 1, 4, 7 and on, then `num_tricks`.
+std::vector<std::size_t> offered_counts(std::size_t num_tricks) {
+    std::vector<std::size_t> counts;
+    for (std::size_t count = 1; count <= num_tricks; count += kCountStep) {
+        counts.push_back(count);
+    }
+    if (num_tricks > 0 && counts.back() != num_tricks) counts.push_back(num_tricks);
+    return counts;
+}
+
 void on_confirm(const HistoryPopup& history) {
     history.popup.dismiss();
     if (history.num_tricks_spinner.is_none()) return;
@@ -54,15 +66,6 @@ Widget chooser_row(const Shell& shell, const Ui& ui, std::size_t num_tricks, Wid
 }
 
 }  // namespace
-
-std::vector<std::size_t> offered_counts(std::size_t num_tricks) {
-    std::vector<std::size_t> counts;
-    for (std::size_t count = 1; count <= num_tricks; count += kCountStep) {
-        counts.push_back(count);
-    }
-    if (num_tricks > 0 && counts.back() != num_tricks) counts.push_back(num_tricks);
-    return counts;
-}
 
 void show_trick_history(const Shell& shell) {
     const Ui ui(shell);
