@@ -64,6 +64,17 @@ def card(text):
     return (text, text) if text in ("BJ", "RJ") else (text[:-1], text[-1])
 
 
+def close(game):
+    """Closes the game's window as SDL does for its close button, and gives the seconds until the
+    process had ended, with status 0."""
+    closed = time.monotonic()
+    os.kill(game.pid, signal.SIGTERM)
+    wait_for(lambda: game.poll() is not None, "the end of the game's process")
+    took = time.monotonic() - closed
+    assert game.stop() == 0
+    return took
+
+
 def stacked_deck(first_cards, last_cards=("",) * 4, seed=SEED):
     """Seat i is dealt the cards at i, 4 + i, 8 + i and so on: its first cards, then cards drawn at
     random, then its last cards; the last eight of the deck are the bottom. Every seven and every
@@ -338,11 +349,7 @@ def test_closing_the_window_while_the_round_waits_for_the_server_exits_at_once(t
             player.press_until("root.new_button", "len(hand()) > 0")
             # The round's end asks for the profile, and the server keeps it waiting.
             wait_for(lambda: len(server.calls_to("/api/dataprofile/")) > fetched, "the request")
-            closed = time.monotonic()
-            os.kill(game.pid, signal.SIGTERM)
-            wait_for(lambda: game.poll() is not None, "the end of the game's process")
-            took = time.monotonic() - closed
-            assert game.stop() == 0
+            took = close(game)
     assert took < 2
     assert game.stderr == ""
     assert "==== Bye! See you next time! ====" in game.log()
@@ -367,12 +374,7 @@ def test_closing_the_window_in_any_phase_exits_cleanly_within_two_seconds(tmp_pa
         start(game, deck, 0.05)
         game.click("root.new_button")
         game.wait_until(until, patience=120)
-        closed = time.monotonic()
-        # What SDL makes of the window's close button too.
-        os.kill(game.pid, signal.SIGTERM)
-        wait_for(lambda: game.poll() is not None, "the end of the game's process")
-        took = time.monotonic() - closed
-        assert game.stop() == 0
+        took = close(game)
     assert took < 2
     assert game.stderr == ""
     assert "==== Bye! See you next time! ====" in game.log()
