@@ -12,7 +12,7 @@ RUN_PACKAGES := g++ ccache libgtest-dev libgmock-dev libgl1 libgl1-mesa-dri libm
 TEST_PACKAGES := xvfb xdotool
 ASSET_PACKAGES := fonts-noto-cjk libegl1
 
-.PHONY: run build test test-packages sanitize lint format bench assets clean demo
+.PHONY: run build test test-packages sanitize lint format bench assets clean demo package
 
 run: build
 	$(BIN)/python -m Quen5Code
@@ -27,6 +27,10 @@ build: build/dev/build.ninja
 test: build test-packages
 	build/dev/tests/core/core_tests --gtest_brief=1
 	$(BIN)/pytest --quiet --numprocesses=auto --maxprocesses=4
+
+# The wheel, installed into an environment of its own outside the checkout, plays a round.
+package: build test-packages
+	scripts/check-package
 
 sanitize: sanitize-address,undefined sanitize-thread
 

@@ -10,6 +10,7 @@ A session's child runs the application of support/window.py, which runs the Pyth
 the test sends on its UI thread and sends back the value.
 """
 
+import importlib.util
 import json
 import os
 import subprocess
@@ -19,6 +20,9 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).parents[2]
+# The children import the package from where this interpreter finds it: the checkout, or an
+# environment that a wheel was installed into.
+PACKAGE_PATH = Path(importlib.util.find_spec("Quen5Code").origin).parents[1]
 PYTHON = sys.executable
 LOOPBACK_SITE = "http://127.0.0.1:9"
 LOOPBACK_PROBE = "127.0.0.1:9"
@@ -36,7 +40,7 @@ def environment(home, **extra):
         HOME=str(home),
         QUENVALOR_SITE_URL=LOOPBACK_SITE,
         QUENVALOR_PROBE_ADDRESS=LOOPBACK_PROBE,
-        PYTHONPATH=os.pathsep.join([str(ROOT), str(ROOT / "tests")]),
+        PYTHONPATH=os.pathsep.join([str(PACKAGE_PATH), str(ROOT / "tests")]),
     )
     env.update(extra)
     # None removes a variable.
