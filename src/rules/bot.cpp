@@ -25,12 +25,17 @@ constexpr int kPerSuitCard = 2;
 
 // How likely a play must be to hold the trick for the seat to count on it.
 constexpr double kSureEnough = 0.4;
+// A play that nothing unseen can beat.
+constexpr double kCertain = 1.0;
 // How likely a lead must be to win for the seat to lead it as if it were sure.
 constexpr double kLikelyWinner = 0.7;
 
 // A ruff of a trick without points must give up no points, and no trump from this level up; while
 // rivals are still to play, and may add points, any trump below the sevens will do.
 constexpr int kCheapTrumpLevel = 8;
+
+// Drawing trumps pays only while the seat holds at least this share as many trumps as are unseen.
+constexpr double kDrawingShare = 0.3;
 
 class Decision {
 public:
@@ -53,10 +58,13 @@ private:
     std::optional<Cards> lead_tractor() const;
     std::optional<Cards> lead_into_friends_void() const;
     std::optional<Cards> draw_trumps() const;
+    std::optional<Cards> lead_pair() const;
     Cards lead_low() const;
 
     std::optional<Cards> win_cheaply() const;
+    Cards add_points(Cards sure_win) const;
     std::optional<Cards> contest() const;
+    bool plays_alone() const { return seat_.partner_id.empty(); }
     bool friend_will_hold() const;
     bool friend_will_ruff() const;
 
@@ -157,20 +165,41 @@ Cards Decision::lead_low() const {
 }
 
 // While the rivals may hold trumps, a trump lead draws them before they can ruff: a master where
-// there are two, so as to keep the lead and the highest for the last trick, or else the lowest.
+// there are two, so as to keep the lead and the highest for the last trick, or else the lowest. It
+// only pays for a seat long in trumps; a short one keeps its trumps to ruff with.
 std::optional<Cards> Decision::draw_trumps() const {
     const Cards trumps = get_cards_of_suit(keeping_, EffectiveSuit::Trumps, trump_);
-    const bool rivals_may_have_trumps = !outlook_.unseen(EffectiveSuit::Trumps).empty() &&
-                                        std::ranges::any_of(outlook_.rivals(), [&](PlayerId rival) {
-                                            return !outlook_.is_void(rival, EffectiveSuit::Trumps);
-                                        });
-    if (trumps.empty() || !rivals_may_have_trumps) return std::nullopt;
+    const Cards& unseen = outlook_.unseen(EffectiveSuit::Trumps);
+    const bool rivals_may_have_trumps =
+        !unseen.empty() && std::ranges::any_of(outlook_.rivals(), [&](PlayerId rival) {
+            return !outlook_.is_void(rival, EffectiveSuit::Trumps);
+        });
+    const bool is_long =
+        static_cast<double>(trumps.size()) >= kDrawingShare * static_cast<double>(unseen.size());
+    if (trumps.empty() || !rivals_may_have_trumps || !is_long) return std::nullopt;
 
     std::vector<Card> masters;
     std::ranges::copy_if(trumps, std::back_inserter(masters),
                          [&](Card card) { return outlook_.is_master(card); });
     if (masters.size() >= 2) return Cards{masters.front()};
     return Cards{trumps.front()};
+}
+
+// The pair most likely to hold, trumps included. Each rival who holds pairs of the suit must
+// answer with one, so a pair takes two cards from every hand.
+std::optional<Cards> Decision::lead_pair() const {
+    std::optional<Cards> best;
+    std::pair<double, int> best_odds{0, 0};
+    for (const Card card : get_pairs(seat_.hand, trump_)) {
+        const Cards pair{card, card};
+        // Of pairs as likely to hold, the higher.
+        const std::pair odds{outlook_.lead_chance(pair), level(card, trump_)};
+        if (odds.first > 0 && odds > best_odds) {
+            best_odds = odds;
+            best = pair;
+        }
+    }
+    return best;
 }
 
 // A plain card that the rivals will probably not beat.
@@ -188,12 +217,17 @@ std::optional<Cards> Decision::lead_likely_winner() const {
     return best;
 }
 
+// A host alone never draws trumps: three hands hold more than it can draw, and its trumps are its
+// ruffs.
 Cards Decision::lead() const {
     if (auto masters = cash_masters()) return *masters;
     if (auto likely = lead_likely_winner()) return *likely;
     if (auto tractor = lead_tractor()) return *tractor;
     if (auto low = lead_into_friends_void()) return *low;
-    if (auto draw = draw_trumps()) return *draw;
+    if (!plays_alone()) {
+        if (auto draw = draw_trumps()) return *draw;
+    }
+    if (auto pair = lead_pair()) return *pair;
     return lead_low();
 }
 
@@ -241,9 +275,28 @@ std::optional<Cards> Decision::win_cheaply() const {
             return points(card) == 0 && level(card, trump_) < cheap_level;
         });
         if (ruffs && is_pointless && !is_cheap) continue;
-        return std::move(play);
+        return add_points(std::move(play));
     }
     return std::nullopt;
+}
+
+// A trick that nothing can take from the seat is the safe place for its points: the winning play
+// that carries the most, though never a seven or a joker, which are worth more than any points.
+Cards Decision::add_points(Cards sure_win) const {
+    const Cards& lead = trick_.front().cards;
+    const auto is_certain = [&](const Cards& play) {
+        return outlook_.hold_chance(*strength(lead, play, trump_)) >= kCertain;
+    };
+    if (!is_certain(sure_win)) return sure_win;
+    for (Cards& play : winning_follows(keeping_, trick_, trump_)) {
+        const bool is_richer =
+            points(play) > points(sure_win) &&
+            std::ranges::none_of(play, [&](Card card) { return level(card, trump_) > kAceLevel; });
+        if (is_richer && is_legal_follow(seat_.hand, lead, play, trump_) && is_certain(play)) {
+            sure_win = std::move(play);
+        }
+    }
+    return sure_win;
 }
 
 // A trick worth having is worth a try even when a rival may still beat the play.

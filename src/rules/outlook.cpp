@@ -21,6 +21,14 @@ double chance_of_any(std::size_t wanted, std::size_t held, std::size_t unseen) {
     return 1.0 - std::pow(missed, static_cast<double>(wanted));
 }
 
+// The same for both copies of one of `pairs` cards whose copies are all unseen.
+double chance_of_pair(std::size_t pairs, std::size_t held, std::size_t unseen) {
+    if (pairs == 0 || unseen < 2) return 0;
+    const double both = std::min(
+        1.0, static_cast<double>(held * (held - 1)) / static_cast<double>(unseen * (unseen - 1)));
+    return 1.0 - std::pow(1.0 - both, static_cast<double>(pairs));
+}
+
 }  // namespace
 
 Outlook::Outlook(const Player& seat, const Trick& trick)
@@ -120,12 +128,15 @@ double Outlook::lead_chance(CardSpan lead) const {
 }
 
 double Outlook::hold_chance(CardSpan lead, int strength, std::span<const PlayerId> rivals) const {
-    // A rival's chance to hold a higher pair or tractor, when the unseen cards allow one.
+    // A rival's chance to hold a higher tractor, or trumps to ruff more than a single with, when
+    // the unseen cards allow one.
     constexpr double kRunThreat = 0.35;
 
     const EffectiveSuit led = get_card_suit(lead.front(), trump_);
     const bool is_single = lead.size() == 1;
-    const bool is_flush = detect_pattern(lead, trump_) == Pattern::Flush;
+    const Pattern pattern = detect_pattern(lead, trump_);
+    const bool is_flush = pattern == Pattern::Flush;
+    const bool is_pair = pattern == Pattern::Pair;
     std::size_t unseen_total = 0;
     for (const Cards& cards : unseen_) {
         unseen_total += cards.size();
@@ -135,6 +146,14 @@ double Outlook::hold_chance(CardSpan lead, int strength, std::span<const PlayerI
         return static_cast<std::size_t>(std::ranges::count_if(
             unseen(suit), [&](Card card) { return level(card, trump_) > above; }));
     };
+    const auto higher_pairs = [&](EffectiveSuit suit, int above) {
+        std::array<int, kKinds> copies{};
+        std::size_t pairs = 0;
+        for (const Card card : unseen(suit)) {
+            if (level(card, trump_) > above && ++copies[kind_of(card)] == kCopies) ++pairs;
+        }
+        return pairs;
+    };
 
     double chance = 1.0;
     for (const PlayerId rival : rivals) {
@@ -142,6 +161,8 @@ double Outlook::hold_chance(CardSpan lead, int strength, std::span<const PlayerI
         if (!is_flush && !is_void(rival, led) && strength < kLevels) {
             if (is_single) {
                 same = chance_of_any(higher(led, strength), held, unseen_total);
+            } else if (is_pair) {
+                same = chance_of_pair(higher_pairs(led, strength), held, unseen_total);
             } else if (unseen(led).size() >= lead.size() &&
                        top_level(lead, unseen(led), trump_) > strength) {
                 same = kRunThreat;
