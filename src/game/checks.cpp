@@ -1,6 +1,7 @@
 #include "game/checks.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "rules/follow.h"
@@ -14,6 +15,11 @@ using rules::Cards;
 using rules::CardSpan;
 using rules::Component;
 using rules::Trump;
+using Trace = std::vector<std::string>;
+
+void note(Trace* trace, std::string line) {
+    if (trace) trace->push_back(std::move(line));
+}
 
 // The table's old tests compare cards by value only, so one copy stands for both.
 bool contains(CardSpan list, rules::Card card) {
@@ -72,9 +78,15 @@ std::optional<Notice> flush_refusal(CardSpan hand, CardSpan lead, CardSpan selec
 }
 
 // The table's old tests of a follow against what the hand holds of the led suit.
-std::optional<Notice> match_refusal(CardSpan hand, CardSpan lead, CardSpan selected, Trump trump) {
+std::optional<Notice> match_refusal(CardSpan hand, CardSpan lead, CardSpan selected, Trump trump,
+                                    Trace* trace) {
     const rules::PatternMatch match = rules::find_matching_pattern(hand, lead, trump);
     const Cards& candidate = match.candidate;
+    note(trace, std::string("matched_suit: ") + (match.has_enough ? "enough" : "shorter") +
+                    ", matched_pattern: " +
+                    (match.has_enough ? (match.has_pattern ? "True" : "False")
+                                      : std::to_string(match.suited)) +
+                    ", candidate: " + rules::to_string(candidate));
     const auto within = [&](CardSpan cards) {
         return all_in(cards, candidate) ? std::nullopt : std::optional(Notice::WrongCards);
     };
@@ -84,6 +96,8 @@ std::optional<Notice> match_refusal(CardSpan hand, CardSpan lead, CardSpan selec
         const CardSpan must_played = must_count == 0 || must_count >= candidate.size()
                                          ? CardSpan(candidate)
                                          : CardSpan(candidate).last(must_count);
+        note(trace, "Must played cards: " + rules::to_string(must_played) +
+                        ", selected: " + rules::to_string(selected));
         if (all_in(must_played, selected) || all_in(selected, candidate)) return {};
         return Notice::WrongCards;
     }
@@ -94,6 +108,8 @@ std::optional<Notice> match_refusal(CardSpan hand, CardSpan lead, CardSpan selec
     if (rules::detect_pattern(lead, trump) != rules::Pattern::Tractor) return within(selected);
 
     const Cards possible_pairs = rules::get_pairs(candidate, trump);
+    note(trace, "Possible pairs: " + rules::to_string(possible_pairs) +
+                    ", required count: " + std::to_string(lead.size()));
     if (possible_pairs.size() * rules::kCopies >= lead.size()) {
         return all_in(selected, possible_pairs) ? std::nullopt
                                                 : std::optional(Notice::WrongPattern);
@@ -108,22 +124,27 @@ std::optional<Notice> match_refusal(CardSpan hand, CardSpan lead, CardSpan selec
 }
 
 // The first obligation that the table's old tests find unmet.
-std::optional<Notice> first_refusal(CardSpan hand, CardSpan lead, CardSpan selected, Trump trump) {
+std::optional<Notice> first_refusal(CardSpan hand, CardSpan lead, CardSpan selected, Trump trump,
+                                    Trace* trace) {
     if (selected.size() != lead.size()) return Notice::WrongCount;
     if (rules::detect_pattern(lead, trump) == rules::Pattern::Flush) {
         if (auto refusal = flush_refusal(hand, lead, selected, trump)) return refusal;
     }
-    return match_refusal(hand, lead, selected, trump);
+    return match_refusal(hand, lead, selected, trump, trace);
 }
 
 PlayVerdict check_lead(CardSpan selected, rules::PlayerId seat, std::span<const Cards> hands,
                        Trump trump) {
     if (!rules::is_valid_lead(selected, trump)) return {.refusal = Notice::InvalidLead};
-    if (rules::detect_pattern(selected, trump) != rules::Pattern::Flush) {
-        return {.cards = {selected.begin(), selected.end()}};
-    }
+    const rules::Pattern pattern = rules::detect_pattern(selected, trump);
+    if (pattern != rules::Pattern::Flush) return {.cards = {selected.begin(), selected.end()}};
     rules::FlushVerdict flush = rules::is_valid_flush_lead(selected, seat, hands, trump);
-    return {.cards = std::move(flush.candidate), .flush = notice_of(flush.result)};
+    Trace trace{"Detected pattern: " + std::string(rules::pattern_name(pattern)),
+                "Flush candidate: " + rules::to_string(flush.candidate) +
+                    ", Message: " + std::string(rules::result_name(flush.result))};
+    return {.cards = std::move(flush.candidate),
+            .flush = notice_of(flush.result),
+            .trace = std::move(trace)};
 }
 
 }  // namespace
@@ -138,21 +159,27 @@ std::optional<Notice> check_burial(CardSpan selected, std::optional<rules::Card>
     return {};
 }
 
-std::optional<Notice> check_follow(CardSpan hand, CardSpan lead, CardSpan selected, Trump trump) {
+std::optional<Notice> check_follow(CardSpan hand, CardSpan lead, CardSpan selected, Trump trump,
+                                   Trace* trace) {
     const rules::FollowVerdict verdict = rules::judge_follow(hand, lead, selected, trump);
     if (verdict == rules::FollowVerdict::Legal) return {};
     // The old tests let some follows through that hold back a copy of a card that must be played.
-    return first_refusal(hand, lead, selected, trump).value_or(notice_of(verdict));
+    return first_refusal(hand, lead, selected, trump, trace).value_or(notice_of(verdict));
 }
 
 PlayVerdict check_play(CardSpan hand, const rules::Trick& trick, CardSpan selected,
                        rules::PlayerId seat, std::span<const Cards> hands, Trump trump) {
     if (selected.empty()) return {.refusal = Notice::NothingSelected};
     if (trick.empty()) return check_lead(selected, seat, hands, trump);
-    if (auto refusal = check_follow(hand, trick.front().cards, selected, trump)) {
-        return {.refusal = refusal};
-    }
-    return {.cards = {selected.begin(), selected.end()}};
+    const rules::Play& lead = trick.front();
+    Trace trace{"Lead player: " + std::to_string(lead.player_id) +
+                ", lead cards: " + rules::to_string(lead.cards) + ", lead suit: " +
+                std::string(rules::suit_text(rules::get_card_suit(lead.cards.front(), trump))) +
+                ", lead pattern: " +
+                std::string(rules::pattern_name(rules::detect_pattern(lead.cards, trump)))};
+    std::optional<Notice> refusal = check_follow(hand, lead.cards, selected, trump, &trace);
+    if (refusal) return {.refusal = refusal, .trace = std::move(trace)};
+    return {.cards = {selected.begin(), selected.end()}, .trace = std::move(trace)};
 }
 
 }  // namespace quenvalor::game

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "game/message.h"
 #include "rules/card.h"
@@ -28,6 +30,8 @@ struct PlayVerdict {
     rules::Cards cards;
     // What a flush lead came to, shown once it has been played.
     std::optional<Notice> flush;
+    // What the checks looked at, for the debug log.
+    std::vector<std::string> trace;
 };
 
 // `hands` are the four hands as they stood when the trick began.
@@ -35,8 +39,9 @@ struct PlayVerdict {
                                      rules::CardSpan selected, rules::PlayerId seat,
                                      std::span<const rules::Cards> hands, rules::Trump trump);
 
-// A follow's refusal, or none when the rules allow it.
+// A follow's refusal, or none when the rules allow it. `trace` gets what the checks looked at.
 [[nodiscard]] std::optional<Notice> check_follow(rules::CardSpan hand, rules::CardSpan lead,
-                                                 rules::CardSpan selected, rules::Trump trump);
+                                                 rules::CardSpan selected, rules::Trump trump,
+                                                 std::vector<std::string>* trace = nullptr);
 
 }  // namespace quenvalor::game

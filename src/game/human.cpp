@@ -36,11 +36,9 @@ void HumanSeat::calling_trump(rules::Suit suit) {
 void HumanSeat::show_call(rules::Suit suit) const {
     table_->mark_seat(kHuman, SeatMark::Host);
     table_->play_sound(Sound::Call);
-    table_->show_message({.notice = Notice::YouCalled, .suit = suit});
-    table_->log(LogLevel::Info,
-                "You called the suit " + std::string(rules::suit_text(suit)) +
-                    " and are the host of this round.",
-                std::source_location::current());
+    const Message called{.notice = Notice::YouCalled, .suit = suit};
+    table_->show_message(called);
+    table_->log_message(LogLevel::Info, called, std::source_location::current());
     link_->post(kCalledSuitShown,
                 [suit](Table& table) { table.update_trump_display(suit, std::nullopt); });
     link_->post(kCalledCardShown, [suit](Table& table) {
@@ -127,17 +125,21 @@ void HumanSeat::confirm_play() {
     if (!is_choosing() || request_ != Request::Play) return;
     const rules::Cards selected = selected_cards();
     PlayVerdict verdict = check_play(hand_, trick_, selected, kHuman, hands_, trump_);
-    if (verdict.refusal) {
-        lock.unlock();
-        table_->show_message({.notice = *verdict.refusal});
-        return;
+    if (!verdict.refusal) {
+        play_ = AcceptedPlay{.cards = std::move(verdict.cards), .notice = verdict.flush};
+        request_ = Request::Nothing;
     }
-    play_ = AcceptedPlay{.cards = std::move(verdict.cards), .notice = verdict.flush};
-    request_ = Request::Nothing;
     lock.unlock();
 
     table_->log(LogLevel::Debug, "Selected cards: " + rules::to_string(selected),
                 std::source_location::current());
+    for (const std::string& line : verdict.trace) {
+        table_->log(LogLevel::Debug, line, std::source_location::current());
+    }
+    if (verdict.refusal) {
+        table_->show_message({.notice = *verdict.refusal});
+        return;
+    }
     table_->enable_button(Button::Play, false);
     link_->wake();
 }
@@ -146,7 +148,6 @@ void HumanSeat::auto_play_toggle() {
     std::unique_lock lock(mutex());
     if (!is_in_tricks_) return;
     const bool was_auto_play = std::exchange(is_auto_play_, !is_auto_play_);
-    const bool is_history_shown = is_history_offered_ && !is_auto_play_;
     lock.unlock();
 
     const auto text = [](bool value) { return value ? "True" : "False"; };
@@ -155,7 +156,8 @@ void HumanSeat::auto_play_toggle() {
                     text(!was_auto_play),
                 std::source_location::current());
     table_->show_auto_play(!was_auto_play);
-    table_->enable_button(Button::History, is_history_shown);
+    // By hand, History is there even in a round that did not offer it: its popup tells why.
+    table_->enable_button(Button::History, was_auto_play);
 }
 
 std::size_t HumanSeat::tricks_played() const {
@@ -170,13 +172,15 @@ void HumanSeat::request_replay(std::size_t num_tricks_chosen) {
         replay_ = num_tricks_chosen;
         return;
     }
-    if (!is_over_) return;
+    if (!is_over_ || link_->now() < replay_ends_) return;
     const std::size_t shown = std::min(num_tricks_chosen, trick_history_.size());
     const std::vector<rules::Trick> tricks(
         trick_history_.end() - static_cast<std::ptrdiff_t>(shown), trick_history_.end());
     const rules::Trump trump = trump_;
     lock.unlock();
-    static_cast<void>(post_replay(*link_, tricks, {}, trump));
+    const Seconds taken = link_->scaled(post_replay(*link_, tricks, {}, trump));
+    lock.lock();
+    replay_ends_ = link_->now() + taken;
 }
 
 std::optional<SavedRound> HumanSeat::saved_round() const {
@@ -297,10 +301,9 @@ bool HumanSeat::is_auto_play() const {
     return is_auto_play_;
 }
 
-void HumanSeat::begin_tricks(bool is_history_offered, rules::Trump trump) {
+void HumanSeat::begin_tricks(rules::Trump trump) {
     const std::scoped_lock lock(mutex());
     is_in_tricks_ = true;
-    is_history_offered_ = is_history_offered;
     trump_ = trump;
     replay_.reset();
 }

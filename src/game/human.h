@@ -85,13 +85,13 @@ public:
     [[nodiscard]] bool is_auto_play() const;
 
     // Drops a replay asked for before the tricks.
-    void begin_tricks(bool is_history_offered, rules::Trump trump);
+    void begin_tricks(rules::Trump trump);
     [[nodiscard]] std::optional<std::size_t> take_replay();
     void record_trick(const rules::Trick& trick, Score total_attack_score);
     // A saved round's finished tricks, as the round takes it up again.
     void resume_tricks(std::vector<rules::Trick> trick_history, Score total_attack_score);
     void keep_snapshot(SavedRound saved);
-    // From now on a replay is shown at once.
+    // From now on a replay is shown at once, unless another one is still being shown.
     void end_round(Score total_attack_score);
 
 private:
@@ -132,9 +132,10 @@ private:
     bool is_auto_play_ = false;
 
     bool is_in_tricks_ = false;
-    bool is_history_offered_ = false;
     bool is_over_ = false;
     std::optional<std::size_t> replay_;
+    // On the round's clock: two replays at once would draw into the same boxes.
+    Seconds replay_ends_{};
     std::vector<rules::Trick> trick_history_;
     std::optional<SavedRound> saved_;
     Score total_attack_score_ = 0;

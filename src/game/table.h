@@ -101,6 +101,8 @@ public:
     virtual void open_login_popup() = 0;
 
     virtual void log(LogLevel level, const std::string& line, std::source_location where) = 0;
+    // Logs the message in the words that the message line shows.
+    virtual void log_message(LogLevel level, Message message, std::source_location where) = 0;
 };
 
 }  // namespace quenvalor::game

@@ -8,6 +8,8 @@ namespace {
 using bridge::Object;
 
 constexpr bridge::Import autoclass{"pyobjus", "autoclass"};
+// Turns a text into an Objective-C string.
+constexpr bridge::Import ns_string{"pyobjus", "NSString"};
 constexpr int kTabletIdiom = 1;
 
 }  // namespace
@@ -31,9 +33,12 @@ std::optional<std::string> user_data_dir() {
 }
 
 void open_url(const std::string& url) {
-    const Object nsurl = autoclass("NSURL").call("URLWithString_", url);
-    const Object application = autoclass("UIApplication").call("sharedApplication");
-    const Object options = autoclass("NSDictionary").call("dictionary");
+    const Object nsurl_class = autoclass("NSURL");
+    const Object application_class = autoclass("UIApplication");
+    const Object dictionary_class = autoclass("NSDictionary");
+    const Object nsurl = nsurl_class.call("URLWithString_", ns_string(url));
+    const Object application = application_class.call("sharedApplication");
+    const Object options = dictionary_class.call("dictionary");
     application.call("openURL_options_completionHandler_", nsurl, options, nb::none());
 }
 

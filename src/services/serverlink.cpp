@@ -171,6 +171,7 @@ void define_server_link(nb::module_& module) {
 }  // namespace
 
 NB_MODULE(serverlink, module) {
+    module.attr("logger") = bridge::Import{"logging", "getLogger"}(package_log.name);
     module.attr("ONE_MB") = kOneMb;
     define_fake_response(module);
     define_server_link(module);

@@ -31,17 +31,26 @@ Clock.schedule_interval(watch, 0)
 
 
 def replay_in(frames):
-    """The trick boxes drawn during the replay, and those that followed it, one per change, until
-    a trick of four plays was on the table again."""
+    """The tricks that the replay drew, each as its boxes stood after every change; the last one
+    goes on after the replay until it has four plays again."""
     start = next(i for i, frame in enumerate(frames) if frame[1] == STARTED)
     end = next(i for i in range(start, len(frames)) if frames[i][1] == COMPLETE)
-    after = [frames[end][2]]
-    for _, _, boxes in frames[end:]:
-        if boxes != after[-1]:
-            after.append(boxes)
-        if all(boxes):
+    tricks, previous = [], None
+    for at in range(start, len(frames)):
+        boxes = frames[at][2]
+        if boxes != previous and any(boxes):
+            # The boxes are emptied between tricks, and may be filled again within the frame.
+            if not previous or not any(previous) or filled(boxes) <= filled(previous):
+                tricks.append([])
+            tricks[-1].append(boxes)
+        previous = boxes
+        if at > end and all(boxes) and boxes != frames[end][2]:
             break
-    return [frame[2] for frame in frames[start:end]], after
+    return tricks
+
+
+def filled(boxes):
+    return sum(map(bool, boxes))
 
 
 def grows_play_by_play(tables):
@@ -86,7 +95,7 @@ def test_tricks_shown_again_in_a_round_and_after_it(tmp_path):
             chosen, offered = confirm_history(player)
             game.wait_until(f"root.message_label.text == {COMPLETE!r}", patience=60)
             game.wait_until("all(shown(seat) for seat in range(4))")
-            during, after = replay_in(game.run("frames"))
+            tricks = replay_in(game.run("frames"))
 
             game.wait_until("quenvalor.records_popup is not None", patience=120)
             wait_for(lambda: "==== Game over for this round. =====" in game.log(), "the end")
@@ -105,12 +114,13 @@ def test_tricks_shown_again_in_a_round_and_after_it(tmp_path):
     assert offered == counts_up_to(int(chosen))
     assert after_the_round[1] == counts_up_to(int(after_the_round[0]))
     assert int(chosen) < int(after_the_round[0]) <= 20
-    # The replay drew finished tricks of four plays, then put back the trick in progress, on
-    # which the trick went on to its four plays.
-    assert any(all(boxes) for boxes in during)
-    assert not all(after[0])
-    assert all(after[-1])
-    assert grows_play_by_play(after)
+    # The replay drew finished tricks play by play, seat by seat, then put back the trick in
+    # progress in the same way, on which the trick went on to its four plays.
+    *finished, in_progress = tricks
+    assert len(finished) == int(chosen)
+    assert all(len(trick) == 4 and grows_play_by_play(trick) for trick in finished)
+    assert all(in_progress[-1])
+    assert grows_play_by_play(in_progress)
     # After New, nothing more of the replay.
     assert later
     assert all(message != COMPLETE for _, message, _ in later)

@@ -115,6 +115,10 @@ void RecordingTable::log(LogLevel level, const std::string& line, std::source_lo
     logs.emplace_back(level, line);
 }
 
+void RecordingTable::log_message(LogLevel level, Message message, std::source_location where) {
+    log(level, "message " + std::to_string(static_cast<int>(message.notice)), where);
+}
+
 bool RecordingTable::has_shown(Notice notice) const {
     return std::ranges::count(messages, notice, &Message::notice) > 0;
 }

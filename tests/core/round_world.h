@@ -52,6 +52,7 @@ public:
     void open_login_reminder() override;
     void open_login_popup() override;
     void log(LogLevel level, const std::string& line, std::source_location where) override;
+    void log_message(LogLevel level, Message message, std::source_location where) override;
 
     [[nodiscard]] bool has_shown(Notice notice) const;
     [[nodiscard]] bool is_enabled(Button button) const;

@@ -248,24 +248,20 @@ void TableView::update_bottom_display(game::BottomDisplay show_bottom, const rul
 }
 
 void TableView::update_trick_display(PlayerId seat, const rules::Cards& cards) {
-    std::vector<std::string> pictures;
-    for (const rules::Card card : cards)
-        pictures.push_back(shell_.assets.card(card));
-    draw_trick(seat, pictures);
+    draw_trick(seat, cards, Face::Up);
 }
 
 void TableView::show_called_card(PlayerId seat, rules::Card card, game::CardStatus status) {
     using game::CardStatus;
-    const std::string face = shell_.assets.card(card);
     switch (status) {
-        case CardStatus::FaceDown: draw_trick(seat, {shell_.assets.card_back}); break;
-        case CardStatus::FaceUp: draw_trick(seat, {face}); break;
-        case CardStatus::Pair: draw_trick(seat, {face, face}); break;
+        case CardStatus::FaceDown: draw_trick(seat, {card}, Face::Down); break;
+        case CardStatus::FaceUp: draw_trick(seat, {card}, Face::Up); break;
+        case CardStatus::Pair: draw_trick(seat, {card, card}, Face::Up); break;
     }
 }
 
 // Seats 0 and 2 show a row, seats 1 and 3 a column, each beside the middle of the table.
-void TableView::draw_trick(PlayerId seat, const std::vector<std::string>& pictures) const {
+void TableView::draw_trick(PlayerId seat, const rules::Cards& cards, Face face) const {
     if (seat < 0 || seat >= rules::kSeats) {
         bridge::root_log.error("Invalid player id: {}. Cannot update trick display.", seat);
         return;
@@ -276,7 +272,7 @@ void TableView::draw_trick(PlayerId seat, const std::vector<std::string>& pictur
     const TableMetrics& metrics = shell_.metrics;
     const auto [width, height] = window_size();
     const Size card{metrics.card_width * S, metrics.card_height * S};
-    const double count = static_cast<double>(pictures.empty() ? 0 : pictures.size() - 1);
+    const double count = static_cast<double>(cards.empty() ? 0 : cards.size() - 1);
     const bool is_row = seat % 2 == 0;
     const double total_width = count * metrics.overlap_step_width * S + card.width;
     const double total_height = count * metrics.overlap_step_height * S + card.height;
@@ -300,11 +296,16 @@ void TableView::draw_trick(PlayerId seat, const std::vector<std::string>& pictur
     const Widget container = kivy::FloatLayout(
         "size_hint"_a = kFixedSize,
         "size"_a = is_row ? Size{total_width, card.height} : Size{card.width, total_height});
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
+    for (std::size_t i = 0; i < cards.size(); ++i) {
         const auto at = static_cast<double>(i);
-        container.add(kivy::Image("source"_a = pictures[i], "size"_a = card,
-                                  "size_hint"_a = kFixedSize, "fit_mode"_a = "contain",
-                                  "pos"_a = Point{origin.x + at * step.x, origin.y + at * step.y}));
+        const bool is_face_up = face == Face::Up;
+        const Widget picture = kivy::Image(
+            "source"_a = is_face_up ? shell_.assets.card(cards[i]) : shell_.assets.card_back,
+            "size"_a = card, "size_hint"_a = kFixedSize, "fit_mode"_a = "contain",
+            "pos"_a = Point{origin.x + at * step.x, origin.y + at * step.y});
+        // A card lying face down keeps its secret from whatever walks the widgets, too.
+        if (is_face_up) picture.set("card", card_tuple(cards[i]));
+        container.add(picture);
     }
     const Widget box = seat_widget(*table, "player_trick_box", seat);
     box.clear();
@@ -466,6 +467,11 @@ void TableView::log(game::LogLevel level, const std::string& line, std::source_l
     constexpr std::array kLevels{bridge::Level::Debug, bridge::Level::Info, bridge::Level::Warning,
                                  bridge::Level::Error};
     bridge::root_log.write(kLevels.at(static_cast<std::size_t>(level)), line, where);
+}
+
+void TableView::log_message(game::LogLevel level, game::Message message,
+                            std::source_location where) {
+    log(level, text_of(message), where);
 }
 
 }  // namespace quenvalor::app

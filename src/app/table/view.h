@@ -3,6 +3,7 @@
 // drew last of the hand and the bottom, so that a resize draws them again at the new size.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,10 +70,13 @@ public:
     void open_login_popup() override;
 
     void log(game::LogLevel level, const std::string& line, std::source_location where) override;
+    void log_message(game::LogLevel level, game::Message message,
+                     std::source_location where) override;
 
 private:
-    // Draws one seat's trick box from the pictures given.
-    void draw_trick(rules::PlayerId seat, const std::vector<std::string>& pictures) const;
+    enum class Face : std::uint8_t { Up, Down };
+    // Draws one seat's trick box: the cards' faces, or as many backs.
+    void draw_trick(rules::PlayerId seat, const rules::Cards& cards, Face face) const;
     void flight(bridge::Point from, bridge::Point to, double duration, const char* easing);
     [[nodiscard]] bridge::Point seat_point(const bridge::Widget& root, rules::PlayerId seat) const;
     [[nodiscard]] bridge::Point centre_point() const;

@@ -10,15 +10,22 @@ opened = []
 refuses = False
 
 
+class NSString:
+    def __init__(self, text):
+        if not isinstance(text, str):
+            raise ObjCException("NSString takes a text")
+        self.text = text
+
+
 class NSURL:
     def __init__(self, text):
         self.text = text
 
     @staticmethod
-    def URLWithString_(text):
-        if not isinstance(text, str):
-            raise ObjCException("URLWithString_ takes a string")
-        return NSURL(text)
+    def URLWithString_(string):
+        if not isinstance(string, NSString):
+            raise ObjCException("URLWithString_ takes an NSString")
+        return NSURL(string.text)
 
 
 class NSDictionary:
