@@ -3,10 +3,8 @@ kept across restarts, the daily bonus, the avatar, log-out, log-in and the accou
 
 import pickle
 
-import pytest
-
 from support.account import Player, days_ago, today
-from support.driver import Display, GameSession, wait_for
+from support.driver import GameSession, wait_for
 from support.server import PASSWORD, Server
 
 AVATAR = "Quen5Code/assets/avatars/avatar_22.png"
@@ -38,12 +36,6 @@ def statistics(records):
         f"Best Winning Score: {records['best_winning_score']}\n"
         f"Worst Losing Score: {records['worst_losing_score']}"
     )
-
-
-@pytest.fixture(scope="module")
-def display():
-    with Display() as display:
-        yield display
 
 
 def stored_settings(home):

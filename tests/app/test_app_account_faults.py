@@ -5,18 +5,12 @@ done that was not."""
 import pytest
 
 from support.account import Player, days_ago
-from support.driver import Display, GameSession, wait_for
+from support.driver import GameSession, wait_for
 from support.server import ERROR_PAGE, HANG, PASSWORD, WRONG_SHAPE, Server, answer
 
 EMAIL = "ann@example.com"
 PROGRESS = "/api/profile/progress/"
 GAME_PARAMS = "/api/gameparams/"
-
-
-@pytest.fixture(scope="module")
-def display():
-    with Display() as display:
-        yield display
 
 
 @pytest.fixture

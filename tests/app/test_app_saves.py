@@ -10,7 +10,7 @@ import pytest
 
 from Quen5Code import cardrules
 from support.account import Player
-from support.driver import ROOT, Display, GameSession, wait_for
+from support.driver import ROOT, GameSession, wait_for
 from support.server import ERROR_PAGE, PASSWORD, Server
 from support.table import HELPERS, computer_host_deck
 
@@ -111,12 +111,6 @@ class Table:
 
     def wait_for_the_end(self):
         self.game.wait_until("quenvalor.records_popup is not None", patience=120)
-
-
-@pytest.fixture(scope="module")
-def display():
-    with Display() as display:
-        yield display
 
 
 @pytest.fixture(scope="module")

@@ -6,10 +6,8 @@ import array
 import pickle
 import shutil
 
-import pytest
-
 from support.account import Player
-from support.driver import ROOT, Display, GameSession, run_python, wait_for
+from support.driver import ROOT, GameSession, run_python, wait_for
 from support.server import PASSWORD, Server
 
 NIGHT = {
@@ -86,12 +84,6 @@ class Settings:
 
     def press(self, text):
         self.player.press_text(text)
-
-
-@pytest.fixture(scope="module")
-def display():
-    with Display() as display:
-        yield display
 
 
 def open_table(game):

@@ -9,16 +9,10 @@ import uuid
 
 import pytest
 
-from support.driver import PYTHON, Display, GameSession, environment, run_python, wait_for
+from support.driver import PYTHON, GameSession, environment, run_python, wait_for
 from support.server import HANG, Server
 
 GOODBYE = ["==== Bye! See you next time! ====", "==== Marlowin has exited. ===="]
-
-
-@pytest.fixture(scope="module")
-def display():
-    with Display() as display:
-        yield display
 
 
 def data_dir(home):

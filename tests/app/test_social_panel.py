@@ -7,13 +7,16 @@ import time
 import pytest
 
 from Quen5Code.services.socialsync import SocialSync
-from support.driver import LOOPBACK_SITE, Display, Session
+from support.driver import LOOPBACK_SITE
 from support.server import WRONG_SHAPE, answer
 
 pytest_plugins = ["support.clients"]
 
 # A button takes a second press only once its pause has passed.
 BUTTON_PAUSE = 0.5
+
+# The panel prints its connection failures to the terminal.
+PRINTS = True
 
 HELPERS = """
 import webbrowser
@@ -104,20 +107,6 @@ def clean_up():
         popup.dismiss(animation=False)
     opened.clear()
 """
-
-
-@pytest.fixture(scope="module")
-def display():
-    with Display() as display:
-        yield display
-
-
-@pytest.fixture(scope="module")
-def window(display, tmp_path_factory):
-    with Session(display, tmp_path_factory.mktemp("home")) as session:
-        session.run(HELPERS)
-        yield session
-    assert session.returncode == 0
 
 
 @pytest.fixture(autouse=True)

@@ -5,22 +5,7 @@ import time
 import pytest
 from PIL import Image
 
-from support.driver import Display, Session
-
-
-@pytest.fixture(scope="module")
-def display():
-    with Display() as display:
-        yield display
-
-
-@pytest.fixture(scope="module")
-def window(display, tmp_path_factory):
-    with Session(display, tmp_path_factory.mktemp("home")) as session:
-        session.run(HELPERS)
-        yield session
-    assert session.returncode == 0
-    assert session.stderr == ""
+from support.driver import Session
 
 
 @pytest.fixture(autouse=True)
