@@ -61,9 +61,8 @@ void Round::form_teams() {
 
 void Round::setup_tricks() {
     trick_winner_ = state_.saved_trick_winner;
-    const bool is_history_offered = account_.tuning().num_tricks_to_show > 0;
-    if (is_history_offered) link_.enable_button(Button::History, true);
-    human_.begin_tricks(is_history_offered, state_.trump);
+    if (account_.tuning().num_tricks_to_show > 0) link_.enable_button(Button::History, true);
+    human_.begin_tricks(state_.trump);
 
     for (const rules::Player& player : state_.seats) {
         state_.saved_partners.at(player.player_id) = player.partner_id;
