@@ -5,7 +5,9 @@
 Offline, the time to the table less the start's fixed waits (a second's pause and a post of a
 tenth) against the time that an empty Kivy window takes to its first frame; and a redraw of a
 33-card hand against making the same widgets from Python. Each is the median of several runs, in
-a real window on a virtual screen. Exits with 1 when the game is the slower beyond its limit.
+a real window on a virtual screen. Then fifty rounds in one window, fast, with popups opened
+between them: the live widgets, the threads and the memory after round 10 and after round 50.
+Exits with 1 when the game is the slower beyond its limit, or when anything of it grows.
 """
 
 import statistics
@@ -17,12 +19,19 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parents[1] / "tests"))
 
-from support.driver import PYTHON, Display, GameSession, environment  # noqa: E402
+from support.account import Player  # noqa: E402
+from support.driver import PYTHON, Display, GameSession, environment, wait_for  # noqa: E402
+from support.table import computer_host_deck  # noqa: E402
 
 RUNS = 6
 REDRAWS = 20
 FIXED_WAIT = 1.1
 START_LIMIT = 1.5
+ROUNDS = 50
+FIRST_COUNT = 10
+MEMORY_LIMIT = 1.05
+FAST = 0.01
+DECK = computer_host_deck()
 
 # Prints once the first frame has been drawn.
 EMPTY_WINDOW = """
@@ -110,6 +119,62 @@ def time_to_first_frame(code, home, display):
     return shown
 
 
+# What the game's process holds, once the garbage is collected.
+HOLDINGS = """
+def holdings():
+    import gc, os, re, weakref
+    from kivy.uix.widget import Widget
+    gc.collect()
+    status = open('/proc/self/status').read()
+    return {
+        'widgets': sum(
+            not isinstance(o, weakref.ProxyTypes) and isinstance(o, Widget)
+            for o in gc.get_objects()
+        ),
+        'threads': len(os.listdir('/proc/self/task')),
+        'memory': int(re.search(r'VmRSS:\\s+(\\d+)', status).group(1)),
+    }
+"""
+
+
+def close_popups(game):
+    # Closing one popup may open the next: the log-in reminder opens the log-in.
+    wait_for(lambda: game.run("[popup.dismiss() for popup in popups()] == []"), "no popups")
+
+
+def lasting(display, home):
+    """Plays the rounds, and what the game held after the first count of them and at the end."""
+    held = {}
+    with GameSession(display, home) as game:
+        player = Player(game)
+        player.open_table()
+        game.run(HOLDINGS)
+        for played in range(ROUNDS):
+            # The computers host, and auto play, once on, plays every round to its end.
+            game.run(f"quenvalor._set_time_scale({FAST}); quenvalor._stack_deck({DECK!r})")
+            player.press_until("table().new_button", "table().hand_layout.children")
+            if played == 0:
+                player.press_until(
+                    "table().auto_play_button", "table().auto_play_button.text == 'Manual'"
+                )
+            ended = played + 1
+            wait_for(
+                lambda n=ended: game.log().count("Game over for this round") == n,
+                "the round's end",
+                patience=120,
+            )
+            close_popups(game)
+            # The popups of an ordinary evening: the settings, and the log-in.
+            player.press_until("table().settings_button", "shows('Game Settings')")
+            close_popups(game)
+            player.press_until("table().login_button", "shows('Register')")
+            close_popups(game)
+            if ended in (FIRST_COUNT, ROUNDS):
+                held[ended] = game.run("holdings()")
+        game.stop()
+    return held[FIRST_COUNT], held[ROUNDS]
+
+
 def main():
     failed = False
     with tempfile.TemporaryDirectory() as folder, Display() as display:
@@ -148,6 +213,23 @@ def main():
             f"   ({cpp / python:.2f} times, at most 1)"
         )
         failed |= cpp > python
+
+        start = time.monotonic()
+        first, last = lasting(display, home)
+        print(f"{ROUNDS} rounds with popups between them     {time.monotonic() - start:6.1f} s")
+        for name in ("widgets", "threads"):
+            print(
+                f"{name:<8} after round {FIRST_COUNT}: {first[name]:6}"
+                f"    after round {ROUNDS}: {last[name]:6}"
+            )
+            failed |= last[name] > first[name]
+        growth = last["memory"] / first["memory"]
+        print(
+            f"memory   after round {FIRST_COUNT}: {first['memory'] / 1024:6.1f} MB"
+            f" after round {ROUNDS}: {last['memory'] / 1024:6.1f} MB"
+            f"   ({(growth - 1) * 100:+.1f}%, at most {(MEMORY_LIMIT - 1) * 100:+.0f}%)"
+        )
+        failed |= growth > MEMORY_LIMIT
     return 1 if failed else 0
 
 

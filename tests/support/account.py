@@ -8,12 +8,10 @@ with the real pointer.
     player.press_text("Register")
 """
 
-import random
 from datetime import UTC, date, datetime, timedelta
 
-from Quen5Code import cardrules
-
 from .driver import GameSession, wait_for
+from .table import computer_host_deck
 
 # Runs once in the game's window.
 HELPERS = '''
@@ -52,25 +50,6 @@ def today():
 
 def days_ago(days):
     return (today() - timedelta(days=days)).isoformat()
-
-
-# The sevens and jokers that each seat is dealt first: the human holds no seven, so a computer
-# player calls and hosts, and the human is never asked to bury the bottom.
-FIRST_CARDS = [
-    [("BJ", "BJ")],
-    [("BJ", "BJ"), ("7", "♠"), ("7", "♥"), ("7", "♦")],
-    [("RJ", "RJ"), ("7", "♠"), ("7", "♥"), ("7", "♣")],
-    [("RJ", "RJ"), ("7", "♣"), ("7", "♦")],
-]
-
-
-def computer_host_deck(seed=7):
-    rest = cardrules.create_deck()
-    for card in (card for cards in FIRST_CARDS for card in cards):
-        rest.remove(card)
-    random.Random(seed).shuffle(rest)
-    hands = [first + [rest.pop() for _ in range(25 - len(first))] for first in FIRST_CARDS]
-    return [hands[seat][step] for step in range(25) for seat in range(4)] + rest
 
 
 class Player:
@@ -148,10 +127,11 @@ class Player:
         self.press_text("Login")
         self.wait("table().login_button.text == 'Log Out'")
 
-    def play_a_round(self, rounds_before=0):
+    def play_a_round(self, rounds_before=0, time_scale=0.05):
         """One round from New to its end, quickly: the computers host, and auto play plays."""
         self.run(
-            f"quenvalor._set_time_scale(0.05); quenvalor._stack_deck({computer_host_deck()!r})"
+            f"quenvalor._set_time_scale({time_scale});"
+            f" quenvalor._stack_deck({computer_host_deck()!r})"
         )
         self.press_until("table().new_button", "table().hand_layout.children")
         self.press_until("table().auto_play_button", "table().auto_play_button.text == 'Manual'")
