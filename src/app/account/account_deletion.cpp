@@ -57,7 +57,7 @@ void delete_account(const Dashboard& dashboard) {
     Popup delete_popup = ui.popup(text(kTitle), {0.4, 0.3});
     delete_popup.content(ui.column({
         ui.label(text(kQuestion), {1, 0.06}),
-        ui.row({0.6, 0.1},
+        ui.row({0.6, 0.1}, {.spacing = 1, .padding = 1},
                {ui.button(text(kYes), {0.4, 1}).debounced(2s, on_delete, dashboard, delete_popup),
                 ui.button(text(kNo), {0.4, 1}).closes(delete_popup, 0s)}),
     }));

@@ -69,7 +69,7 @@ void send_feedback(const Dashboard& dashboard) {
     form.feedback_popup.content(ui.column({
         form.subject_input,
         form.message_input,
-        ui.row({0.6, 0.2},
+        ui.row({0.6, 0.2}, {.spacing = 1, .padding = 0},
                {ui.button(kConfirm.in(language), {0.4, 1}).debounced(2s, on_send, form),
                 ui.button(kCancel.in(language), {0.4, 1}).closes(form.feedback_popup, 0s)}),
     }));

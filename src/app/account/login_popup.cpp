@@ -42,6 +42,8 @@ constexpr Text kForgot{"Forgot/Change password", "忘记/修改密码"};
 constexpr Text kHow{"How to play", "游戏规则"};
 constexpr Text kTerms{"Terms and conditions", "阅读游戏条款"};
 constexpr Text kClose{"Close", "关闭"};
+// The form's two rows reach its edges.
+constexpr Gaps kFormGaps{.spacing = 1, .padding = 0};
 
 constexpr Text kInvalidEmail{"Please enter a valid email address", "请输入有效的电子邮件地址"};
 constexpr Text kShortPassword{"Password should be at least 6 characters", "密码至少需要6个字符"};
@@ -223,7 +225,7 @@ void open_logout_question(const Ui& ui, const std::string& preferred_language) {
     Popup popup = ui.popup(kLogoutTitle, {0.4, 0.4});
     popup.content(ui.column({
         ui.label(kLogoutQuestion, {1, 0.5}),
-        ui.row({0.6, 0.5},
+        ui.row({0.6, 0.5}, {.spacing = 1, .padding = 1},
                {ui.button(kYes, {0.4, 1}).debounced(0.5s, on_logout, popup, preferred_language),
                 ui.button(kNo, {0.4, 1}).closes(popup, 0s)}),
     }));
@@ -245,10 +247,11 @@ void open_form(const Shell& shell, const Ui& ui, const std::string& preferred_la
     const Widget separator = widgets::CustomDivider(
         "size_hint_y"_a = nb::none(), "height"_a = bridge::dp(2 * shell.metrics.scale));
     form.login_popup.content(ui.column({
-        ui.row({1, 0.1}, {form.email_input, form.pass_input}),
+        ui.row({1, 0.1}, kFormGaps, {form.email_input, form.pass_input}),
         form.msg_label,
-        ui.row({0.5, 0.15}, {ui.button(kLogin, {0.5, 1}).debounced(5s, on_login, form),
-                             ui.button(kRegister, {0.5, 1}).debounced(5s, on_register, form)}),
+        ui.row({0.5, 0.15}, kFormGaps,
+               {ui.button(kLogin, {0.5, 1}).debounced(5s, on_login, form),
+                ui.button(kRegister, {0.5, 1}).debounced(5s, on_register, form)}),
         ui.button(kForgot, {0.5, 0.15}).debounced(2s, on_forgot, form),
         separator,
         ui.button(kHow, {0.4, 0.15}).debounced(3s, open_how, form, language),

@@ -61,8 +61,9 @@ Widget chooser_row(const Shell& shell, const Ui& ui, std::size_t num_tricks, Wid
         shell.language() == bridge::Language::Chinese ? kChineseWidths : kEnglishWidths;
     const Widget wrap = kivy::AnchorLayout("anchor_x"_a = "center", "anchor_y"_a = "center",
                                            "size_hint"_a = Hint{0.1, 1});
-    return ui.row({1, 0.5}, {ui.plain(kShowRecent, {widths.x, 1}), wrap.add(spinner),
-                             ui.plain(kTricks, {widths.y, 1})});
+    return ui.row({1, 0.5}, {.spacing = 0, .padding = 0},
+                  {ui.plain(kShowRecent, {widths.x, 1}), wrap.add(spinner),
+                   ui.plain(kTricks, {widths.y, 1})});
 }
 
 }  // namespace
@@ -85,8 +86,9 @@ void show_trick_history(const Shell& shell) {
     }
     history.popup.content(ui.column({
         first_row,
-        ui.row({0.6, 0.5}, {ui.button(kConfirm, {0.45, 1}).debounced(2s, on_confirm, history),
-                            ui.button(kCancel, {0.45, 1}).closes(history.popup, 2s)}),
+        ui.row({0.6, 0.5}, {.spacing = 0.5, .padding = 0},
+               {ui.button(kConfirm, {0.45, 1}).debounced(2s, on_confirm, history),
+                ui.button(kCancel, {0.45, 1}).closes(history.popup, 2s)}),
     }));
     history.popup.open();
 }

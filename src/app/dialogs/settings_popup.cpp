@@ -39,6 +39,7 @@ constexpr Text kNotSaved{"Unable to save the settings.", "无法保存设置。"
 constexpr bridge::Import SoundLoader{"kivy.core.audio", "SoundLoader"};
 
 constexpr Hint kRow{1, 0.14};
+constexpr Gaps kRowGaps{.spacing = 0.5, .padding = 0};
 constexpr Hint kPhoneSize{0.4, 1.0};
 constexpr Hint kSize{0.3, 0.7};
 constexpr double kMusicVolume = 0.8;
@@ -228,15 +229,20 @@ void open_settings_popup(Shell& shell) {
     music_button.set("disabled", no_audio);
 
     form.settings_popup.content(ui.column({
-        ui.row(kRow, {plate(ui, shell, kNameLabel, {0.4, 1}), form.name_input}),
-        ui.row(kRow, {plate(ui, shell, kThemeLabel, {0.55, 1}), spacer({0.1, 1}), theme_spinner}),
-        ui.row(kRow, {plate(ui, shell, kMusicLabel, {0.55, 1}), spacer({0.1, 1}),
-                      form.music_toggle_switch}),
-        ui.row(kRow, {plate(ui, shell, kSoundLabel, {0.55, 1}), spacer({0.1, 1}),
-                      form.sound_effect_toggle_switch}),
-        ui.row(kRow, {plate(ui, shell, kAvatarLabel, {0.3, 1}), form.avatar_spinner, music_button}),
-        ui.row(kRow, {ui.button(kDefault, {0.5, 1}).debounced(1s, default_settings, form),
-                      ui.button(kApply, {0.5, 1}).debounced(1s, apply_settings, form)}),
+        ui.row(kRow, kRowGaps, {plate(ui, shell, kNameLabel, {0.4, 1}), form.name_input}),
+        ui.row(kRow, kRowGaps,
+               {plate(ui, shell, kThemeLabel, {0.55, 1}), spacer({0.1, 1}), theme_spinner}),
+        ui.row(
+            kRow, kRowGaps,
+            {plate(ui, shell, kMusicLabel, {0.55, 1}), spacer({0.1, 1}), form.music_toggle_switch}),
+        ui.row(kRow, kRowGaps,
+               {plate(ui, shell, kSoundLabel, {0.55, 1}), spacer({0.1, 1}),
+                form.sound_effect_toggle_switch}),
+        ui.row(kRow, kRowGaps,
+               {plate(ui, shell, kAvatarLabel, {0.3, 1}), form.avatar_spinner, music_button}),
+        ui.row(kRow, kRowGaps,
+               {ui.button(kDefault, {0.5, 1}).debounced(1s, default_settings, form),
+                ui.button(kApply, {0.5, 1}).debounced(1s, apply_settings, form)}),
         ui.button(kClose, {0.3, 0.14}).closes(form.settings_popup, 0s),
     }));
     form.settings_popup.open();

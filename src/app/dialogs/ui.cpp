@@ -34,9 +34,10 @@ Widget Ui::column(std::initializer_list<Widget> children) const {
         .add(children);
 }
 
-Widget Ui::row(Hint size, std::initializer_list<Widget> children) const {
+Widget Ui::row(Hint size, Gaps gaps, std::initializer_list<Widget> children) const {
     return kivy::BoxLayout("orientation"_a = "horizontal", "size_hint"_a = size,
-                           "spacing"_a = spacing(), "padding"_a = spacing() / 2,
+                           "spacing"_a = gaps.spacing * spacing(),
+                           "padding"_a = gaps.padding * spacing(),
                            "pos_hint"_a = bridge::record("center_x"_a = 0.5, "center_y"_a = 0.5))
         .add(children);
 }

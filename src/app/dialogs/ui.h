@@ -38,6 +38,12 @@ public:
     void dismiss() const { call("dismiss"); }
 };
 
+// A box's gaps, in units of the popups' spacing: between its children, and around them.
+struct Gaps {
+    double spacing = 1;
+    double padding = 0.5;
+};
+
 class Ui {
 public:
     explicit Ui(const Shell& shell) : shell_(shell) {}
@@ -50,7 +56,10 @@ public:
         return popup(text(title), size);
     }
     [[nodiscard]] Widget column(std::initializer_list<Widget> children) const;
-    [[nodiscard]] Widget row(Hint size, std::initializer_list<Widget> children) const;
+    [[nodiscard]] Widget row(Hint size, std::initializer_list<Widget> children) const {
+        return row(size, Gaps{}, children);
+    }
+    [[nodiscard]] Widget row(Hint size, Gaps gaps, std::initializer_list<Widget> children) const;
     [[nodiscard]] Widget label(const std::string& text, Hint size) const;
     [[nodiscard]] Widget label(const Text& text, Hint size) const {
         return label(this->text(text), size);
