@@ -54,7 +54,7 @@ void on_send(const FeedbackForm& form) {
 void send_feedback(const Dashboard& dashboard) {
     dashboard.dashboard_popup.dismiss();
     const Shell& shell = app::shell();
-    const Ui ui(shell);
+    const Ui ui(shell, Look::Kivy);
     const Language language = dashboard.shown();
     const double font = shell.metrics.font_size * 0.8;
     const FeedbackForm form{

@@ -69,7 +69,7 @@ Widget chooser_row(const Shell& shell, const Ui& ui, std::size_t num_tricks, Wid
 }  // namespace
 
 void show_trick_history(const Shell& shell) {
-    const Ui ui(shell);
+    const Ui ui(shell, Look::Kivy);
     const game::Controls* round = shell.table.controls();
     const std::size_t played = round ? round->tricks_played() : 0;
     const auto most = static_cast<std::size_t>(std::max(shell.tuning.num_tricks_to_show, 0));

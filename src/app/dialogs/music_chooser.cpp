@@ -26,12 +26,13 @@ void select_file(const MusicChooser& chooser, const Widget&,
 }  // namespace
 
 void choose_music(const SettingsForm& form) {
-    const Ui ui(shell());
     const Widget filechooser = kivy::FileChooserListView(
         "path"_a = Assets::find("bgmusic"),
         "filters"_a = std::vector<std::string>{"*.ogg", "*.wav", "*.mp3"});
-    const MusicChooser chooser{.popup = ui.popup(kTitle, {0.9, 0.9}),
-                               .settings_popup = form.settings_popup};
+    // Kivy's own popup: the file list draws its names in white, for its dark background.
+    const MusicChooser chooser{
+        .popup = kivy::Popup("title"_a = shell().text(kTitle), "size_hint"_a = Hint{0.9, 0.9}),
+        .settings_popup = form.settings_popup};
     chooser.popup.content(filechooser);
     filechooser.debounced("on_submit", 1s, select_file, chooser);
     chooser.popup.open();

@@ -21,11 +21,16 @@ double Ui::spacing() const {
 }
 
 Popup Ui::popup(const std::string& title, Hint size) const {
-    const Theme& theme = shell_.theme();
-    return kivy::Popup("title"_a = title, "title_color"_a = theme.window_text_color,
-                       "background"_a = "", "background_color"_a = theme.window_bg,
-                       "title_align"_a = "center", "title_font"_a = shell_.assets.font_bold,
-                       "title_size"_a = shell_.metrics.font_size, "size_hint"_a = size);
+    const Popup popup = kivy::Popup(
+        "title"_a = title, "title_align"_a = "center", "title_font"_a = shell_.assets.font_bold,
+        "title_size"_a = shell_.metrics.font_size, "size_hint"_a = size);
+    if (is_themed()) {
+        // No background picture, so that the theme's colour shows flat.
+        const Theme& theme = shell_.theme();
+        popup.with("title_color"_a = theme.window_text_color, "background"_a = "",
+                   "background_color"_a = theme.window_bg);
+    }
+    return popup;
 }
 
 Widget Ui::column(std::initializer_list<Widget> children) const {
@@ -43,22 +48,28 @@ Widget Ui::row(Hint size, Gaps gaps, std::initializer_list<Widget> children) con
 }
 
 Widget Ui::label(const std::string& text, Hint size) const {
-    return widgets::RoundedLabel("text"_a = text, "font_size"_a = shell_.metrics.font_size,
-                                 "size_hint"_a = size, "color"_a = shell_.theme().bn_text_color);
+    const Widget label = widgets::RoundedLabel(
+        "text"_a = text, "font_size"_a = shell_.metrics.font_size, "size_hint"_a = size);
+    if (is_themed()) label.set("color", shell_.theme().bn_text_color);
+    return label;
 }
 
 Widget Ui::button(const std::string& text, Hint size) const {
-    const Theme& theme = shell_.theme();
     const Widget button = widgets::RoundedButton("text"_a = text, "size_hint"_a = size,
                                                  "font_size"_a = shell_.metrics.font_size);
-    button.call("set_bg_color", theme.button_bg);
-    button.call("set_text_color", theme.bn_text_color);
+    if (is_themed()) {
+        const Theme& theme = shell_.theme();
+        button.call("set_bg_color", theme.button_bg);
+        button.call("set_text_color", theme.bn_text_color);
+    }
     return button;
 }
 
 Widget Ui::plain(const std::string& text, Hint size) const {
-    return kivy::Label("text"_a = text, "font_size"_a = shell_.metrics.font_size,
-                       "size_hint"_a = size, "color"_a = shell_.theme().window_text_color);
+    const Widget label = kivy::Label("text"_a = text, "font_size"_a = shell_.metrics.font_size,
+                                     "size_hint"_a = size);
+    if (is_themed()) label.set("color", shell_.theme().window_text_color);
+    return label;
 }
 
 Widget Ui::spinner(const std::string& text, const std::vector<std::string>& values, Hint size,

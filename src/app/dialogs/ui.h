@@ -1,6 +1,6 @@
 // The shapes that the screens and popups repeat, in the current theme, language and size: a
 // themed button, a label on a plate or without one, a choice box, a switch, a text field, a row,
-// a column and a popup.
+// a column and a popup. A few popups keep Kivy's own colours instead of the theme's.
 //
 //   constexpr Text kTitle{"Log out", "登出游戏"};
 //
@@ -13,6 +13,7 @@
 //   popup.open();
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -44,9 +45,13 @@ struct Gaps {
     double padding = 0.5;
 };
 
+// Whose colours the popup, its texts and its buttons wear. Choice boxes keep the theme's either
+// way.
+enum class Look : std::uint8_t { Themed, Kivy };
+
 class Ui {
 public:
-    explicit Ui(const Shell& shell) : shell_(shell) {}
+    explicit Ui(const Shell& shell, Look look = Look::Themed) : shell_(shell), look_(look) {}
 
     [[nodiscard]] std::string text(const Text& text) const;
 
@@ -84,7 +89,10 @@ public:
     [[nodiscard]] double spacing() const;
 
 private:
+    [[nodiscard]] bool is_themed() const { return look_ == Look::Themed; }
+
     const Shell& shell_;
+    Look look_;
 };
 
 }  // namespace quenvalor::app
