@@ -1,11 +1,12 @@
-"""The popups in the real window: the gaps of their rows, and the few that keep Kivy's own
-colours."""
+"""The popups in the real window: the gaps of their rows, the few that keep Kivy's own colours,
+and History by hand after auto play."""
 
 import pickle
 
 from support.account import Player
 from support.driver import GameSession
 from support.server import PASSWORD
+from support.table import HELPERS, computer_host_deck
 
 # Runs once in the game's window, after the player's helpers.
 LOOKS = """
@@ -96,4 +97,45 @@ def test_rows_keep_their_gaps_and_three_popups_keep_kivys_colours(display, serve
         )
         player.press_text("Cancel")
         player.wait("not popups()")
+        assert game.stop() == 0
+
+
+def test_history_is_offered_by_hand_after_auto_play_also_before_the_log_in(
+    display, server, tmp_path
+):
+    store_settings(tmp_path, background_theme="Morning")
+    with GameSession(display, tmp_path, **server.env) as game:
+        server.world.add_account("ann@example.com", nickname="Ann")
+        player = Player(game)
+        player.open_table()
+        game.run(HELPERS)
+        game.run(LOOKS)
+        game.run(f"quenvalor._set_time_scale(0.2); quenvalor._stack_deck({computer_host_deck()!r})")
+        player.press_until("root.new_button", "len(hand()) > 0")
+        game.wait_until("len(hand()) == 25 and not root.auto_play_button.disabled", 60)
+        # Logged out, the round does not offer it.
+        assert game.run("root.history_button.disabled")
+
+        player.press_until("root.auto_play_button", "root.auto_play_button.text == 'Manual'")
+        assert game.run("root.history_button.disabled")
+        game.wait_until("len(hand()) < 24", 60)  # A trick is over.
+        player.press_until("root.auto_play_button", "root.auto_play_button.text == 'Auto Play'")
+        assert not game.run("root.history_button.disabled")
+
+        player.press_until("root.history_button", "shows('History')")
+        assert player.run("shows('Please activate your account then logging in.')")
+        assert_gaps(player, [("Confirm", 0.5, 0)])
+        assert player.run(
+            "kivys_own_popup()"
+            " and kivys_own(showing('Please activate your account then logging in.'), 'color')"
+            " and all(kivys_own(showing(text), 'color', 'bg_color_value')"
+            " for text in ('Confirm', 'Cancel'))"
+        )
+        player.press_text("Cancel")
+        player.wait("not popups()")
+
+        # Logged in, the game's parameters let it offer the tricks.
+        player.log_in_through_form("ann@example.com", PASSWORD)
+        player.press_until("root.history_button", "shows('You chose to show recent')")
+        assert_gaps(player, [("You chose to show recent", 0, 0)])
         assert game.stop() == 0
