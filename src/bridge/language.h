@@ -31,4 +31,9 @@ constexpr Language language_of(std::string_view code) {
     return is_chinese ? Language::Chinese : Language::English;
 }
 
+// Takes the settings' code alone: "CHN" is Chinese, and anything else English.
+constexpr Language language_of_setting(std::string_view code) {
+    return code == kLanguageCode.chinese ? Language::Chinese : Language::English;
+}
+
 }  // namespace quenvalor::bridge

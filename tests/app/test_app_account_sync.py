@@ -100,3 +100,29 @@ def test_a_profiles_language_switches_the_texts_and_the_client_and_keeps_the_nic
     game.run("quenvalor.update_local_params({'avatar': 'a.png', 'language': 'en'})")
     assert game.run("[table().new_button.text, table().history_button.text]") == ["New", "History"]
     assert game.run("quenvalor.api_client.language") == "en"
+
+
+# The dashboard's own language, the profile's, and the dashboard's title and title line.
+DASHBOARDS = [
+    ("ENG", "zh-hans", "Dashboard", "Current Title: Regular"),
+    ("CHN", "en", "会员中心", "当前称号: 牌友"),
+    ("zh-hans", "en", "Dashboard", "Current Title: Regular"),
+]
+
+
+@pytest.mark.parametrize(("language", "profile_language", "title", "title_line"), DASHBOARDS)
+def test_the_dashboard_speaks_its_own_language_whatever_the_profile_switches_to(
+    session, language, profile_language, title, title_line
+):
+    _, game, ann = session
+    ann.profile.update(current_title_level=2)
+    game.run(CHECK)
+    ann.profile["language"] = profile_language
+    game.run(f"quenvalor.open_dashboard_popup({language!r})")
+    try:
+        assert game.run(f"shows({title!r})")
+        assert title_line in game.run("'\\n'.join(texts())").splitlines()
+    finally:
+        game.run("[popup.dismiss() for popup in popups()]")
+        game.wait_until("not popups()")
+        game.run("quenvalor.update_local_params({'avatar': 'a.png', 'language': 'en'})")

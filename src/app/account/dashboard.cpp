@@ -100,6 +100,14 @@ void initialize_friend_panel(const Dashboard& dashboard) {
     bridge::post(kDelay, open_friend_panel, dashboard.language, service);
 }
 
+// The profile's language may have replaced the table's texts by now.
+std::string title_name(const Builder& b, std::int64_t current_title_level) {
+    if (b.language == b.shell.language()) return b.shell.texts.title(current_title_level);
+    LanguageTexts texts = b.shell.texts;
+    set_gui_language(texts, b.language, false);
+    return texts.title(current_title_level);
+}
+
 Widget welcome_label(const Builder& b, const Dashboard& dashboard) {
     const Widget welcome =
         kivy::Label("text"_a = kWelcome.in(b.language, dashboard.nick_name),
@@ -148,7 +156,7 @@ Widget tabs(const Builder& b, const Dashboard& dashboard) {
 
     const game::PlayerRecords& records = shell.player_records;
     const std::string statistics = kStatistics.in(
-        b.language, records.current_level, shell.texts.title(records.current_title_level),
+        b.language, records.current_level, title_name(b, records.current_title_level),
         records.total_winning_rounds, records.total_losing_rounds, records.best_winning_score,
         records.worst_losing_score);
     custom_tabs.call("set_tab_content", 0,
@@ -191,7 +199,7 @@ void initialize_dashboard(Shell& shell) {
 }
 
 void open_dashboard_popup(Shell& shell, const std::string& language) {
-    const Builder b{shell, bridge::language_of(language)};
+    const Builder b{shell, bridge::language_of_setting(language)};
     if (!is_connected(shell.config.probe_host, shell.config.probe_port)) {
         bridge::post(
             kDelay,

@@ -27,7 +27,7 @@ struct Dashboard {
     [[nodiscard]] auto members() const {
         return std::tie(dashboard_popup, avatar_img, account_desk, language, nick_name);
     }
-    [[nodiscard]] bridge::Language shown() const { return bridge::language_of(language); }
+    [[nodiscard]] bridge::Language shown() const { return bridge::language_of_setting(language); }
 };
 
 // The table's Account button: a loading text, and the dashboard a tenth of a second later.
