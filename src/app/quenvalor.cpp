@@ -8,6 +8,7 @@
 
 #include "app/account/module.h"
 #include "app/dialogs/message_popup.h"
+#include "app/dialogs/module.h"
 #include "app/round/round.h"
 #include "app/shell.h"
 #include "app/startup/app.h"
@@ -201,6 +202,7 @@ NB_MODULE(quenvalor, module) {
     define_table_classes(module);
     define_app_classes(module);
     account::define_account_operations(module);
+    define_dialog_operations(module);
     define_round_functions(module);
     bind_window();
 

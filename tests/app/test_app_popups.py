@@ -1,10 +1,13 @@
 """The popups in the real window: the gaps of their rows, the few that keep Kivy's own colours,
-and History by hand after auto play."""
+History by hand after auto play, and the progress formulas and the table's handlers as Python
+calls them."""
 
 import pickle
 
+import pytest
+
 from support.account import Player
-from support.driver import GameSession
+from support.driver import GameSession, SessionError
 from support.server import PASSWORD
 from support.table import HELPERS, computer_host_deck
 
@@ -139,3 +142,72 @@ def test_history_is_offered_by_hand_after_auto_play_also_before_the_log_in(
         player.press_until("root.history_button", "shows('You chose to show recent')")
         assert_gaps(player, [("You chose to show recent", 0, 0)])
         assert game.stop() == 0
+
+
+@pytest.fixture(scope="module")
+def table(display, tmp_path_factory):
+    """The table of a player who is not logged in, in English, before any round."""
+    with GameSession(display, tmp_path_factory.mktemp("home")) as game:
+        Player(game).open_table()
+        yield game
+
+
+FORMULAS = [
+    ("calculate_next_level_exp(1)", 400),
+    ("calculate_next_level_exp(2)", 600),
+    ("calculate_next_level_exp(10)", 2200),
+    ("calculate_total_score(30, 20, 2)", 110),
+    ("calculate_total_score(0, 0, 1)", 0),
+    ("calculate_total_score(table_score=45, bottom_score=15, last_trick_length=0)", 60),
+    ("desired_levelup_rounds(1)", 11),
+    ("desired_levelup_rounds(2)", 11),
+    ("desired_levelup_rounds(5)", 12),
+    ("desired_levelup_rounds(10)", 13),
+    ("desired_levelup_rounds(20)", 16),
+    ("desired_levelup_rounds(100)", 25),
+]
+
+
+def test_the_progress_formulas(table):
+    calls = ", ".join(f"quenvalor.{call}" for call, _ in FORMULAS)
+    assert table.run(f"[{calls}]") == [value for _, value in FORMULAS]
+    # Python's integers have no bound; a score has.
+    for call, error in [
+        ("calculate_total_score(0, 1, -1)", "ValueError"),
+        ("calculate_total_score(0, 1, 63)", "ValueError"),
+        ("calculate_total_score(0, 2**40, 30)", "OverflowError"),
+    ]:
+        with pytest.raises(SessionError, match=error):
+            table.run(f"quenvalor.{call}")
+
+
+def test_the_tables_handlers_called_from_python(table):
+    table.run("quenvalor.on_theme_selected(None, theme_name='Night')")
+    assert table.run("list(Window.clearcolor)") == pytest.approx([0.4, 0.4, 0.4, 1])
+    table.run("quenvalor.open_settings_popup(None)")
+    assert table.run("shows('Game Settings') and shows('Night')")
+    table.run("[popup.dismiss() for popup in popups()]")
+    table.wait_until("not popups()")
+
+    table.run("quenvalor.show_trick_history(None)")
+    assert table.run("shows('No tricks in history yet.')")
+    table.run("[popup.dismiss() for popup in popups()]")
+    table.wait_until("not popups()")
+
+    # The popup's texts follow its argument; the bar ends where the first level does.
+    table.run("quenvalor.open_records_popup(True, 'CHN')")
+    assert table.run("shows('恭喜!') and shows('关闭')")
+    assert table.run("table().exp_progress_bar.max") == 400
+    # Either rise is taken by its truth.
+    table.run("quenvalor.update_records_popup(0, 1)")
+    assert table.run("[table().level_up_img.pos_hint, table().title_up_img.pos_hint]") == [
+        {},
+        {"center_x": 0.5, "center_y": 0.6},
+    ]
+    table.run("quenvalor.records_popup.dismiss()")
+    table.wait_until("quenvalor.records_popup.content.children == []")
+
+    table.run("quenvalor.change_gui_language(None)")
+    assert table.run("table().new_button.text") == "新局"
+    table.run("quenvalor.change_gui_language(None)")
+    assert table.run("table().new_button.text") == "New"

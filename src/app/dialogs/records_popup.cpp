@@ -77,6 +77,9 @@ Widget in_share(const Widget& widget, double share) {
 struct Builder {
     const Shell& shell;
     Ui ui;
+    bridge::Language language;
+
+    [[nodiscard]] std::string text(const Text& text) const { return text.in(language); }
 
     [[nodiscard]] Widget row(int cols, int rows, double height, double y) const {
         return kivy::GridLayout("cols"_a = cols, "rows"_a = rows, "size_hint"_a = Hint{1, height},
@@ -85,7 +88,7 @@ struct Builder {
     }
 
     [[nodiscard]] Widget caption(const Text& text, double share) const {
-        const Widget label = ui.label(text, {share, 1});
+        const Widget label = ui.label(this->text(text), {share, 1});
         label.call("set_bg_color", shell.theme().button_bg);
         return label;
     }
@@ -103,14 +106,6 @@ void dismiss(const Widget& popup) {
     popup.call("dismiss");
 }
 
-// Frees the table's widgets for the next popup, then drops the rest.
-void clear_popup_content(const Widget& popup, const Widget& content) {
-    for (const char* grid : {"records_box", "level_bar", "title_bar"}) {
-        if (popup.has(grid)) Widget(popup.get(grid)).clear();
-    }
-    content.clear();
-}
-
 Object latest_popup() {
     const Object module = kQuenvalor.get();
     return module.has(kLatest) ? module.get(kLatest) : Object(nb::none());
@@ -118,17 +113,29 @@ Object latest_popup() {
 
 }  // namespace
 
+void clear_popup_content(const Widget& popup, const Widget& content) {
+    for (const char* grid : {"records_box", "level_bar", "title_bar"}) {
+        if (popup.has(grid)) Widget(popup.get(grid)).clear();
+    }
+    content.clear();
+}
+
 void open_records_popup(const Shell& shell, const Widget& table, bool is_in_winning_team,
                         const game::PlayerRecords& records) {
+    open_records_popup(shell, table, is_in_winning_team, records, shell.language());
+}
+
+void open_records_popup(const Shell& shell, const Widget& table, bool is_in_winning_team,
+                        const game::PlayerRecords& records, bridge::Language language) {
     // The value widgets can stand in one popup only.
     if (const Object previous = latest_popup(); !previous.is_none()) dismiss(previous);
 
-    const Builder b{shell, Ui(shell)};
+    const Builder b{shell, Ui(shell), language};
     const Theme& theme = shell.theme();
     const double font_size = shell.metrics.font_size;
     const Widget content = kivy::FloatLayout("size_hint"_a = Hint{1, 1});
 
-    content.add(kivy::Label("text"_a = shell.text(is_in_winning_team ? kWonMessage : kLostMessage),
+    content.add(kivy::Label("text"_a = b.text(is_in_winning_team ? kWonMessage : kLostMessage),
                             "size_hint"_a = Hint{1, 0.1},
                             "pos_hint"_a = bridge::record("center_x"_a = 0.5, "top"_a = 1),
                             "font_size"_a = font_size, "color"_a = theme.window_text_color));
@@ -163,8 +170,8 @@ void open_records_popup(const Shell& shell, const Widget& table, bool is_in_winn
                          b.value(table.get(row.label), std::to_string(row.value), 0.3)});
     }
 
-    const Popup popup = b.ui.popup(is_in_winning_team ? kWonTitle : kLostTitle, kSize);
-    const Widget close_btn = b.ui.button(kClose, {0.5, 0.1})
+    const Popup popup = b.ui.popup(b.text(is_in_winning_team ? kWonTitle : kLostTitle), kSize);
+    const Widget close_btn = b.ui.button(b.text(kClose), {0.5, 0.1})
                                  .with("pos_hint"_a = at(0.02))
                                  .on("on_release", dismiss, popup);
     content.add({level_bar, title_bar, records_box, close_btn});

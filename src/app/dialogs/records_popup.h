@@ -8,6 +8,7 @@
 #pragma once
 
 #include "bridge/kivy.h"
+#include "bridge/language.h"
 #include "game/progression.h"
 #include "game/table.h"
 
@@ -15,12 +16,17 @@ namespace quenvalor::app {
 
 class Shell;
 
-// `table` is the table's root, which holds the value widgets.
+// `table` is the table's root, which holds the value widgets. The texts are in `language`, the
+// application's unless given; the title's name is the application's either way.
 void open_records_popup(const Shell& shell, const bridge::Widget& table, bool is_in_winning_team,
                         const game::PlayerRecords& records);
+void open_records_popup(const Shell& shell, const bridge::Widget& table, bool is_in_winning_team,
+                        const game::PlayerRecords& records, bridge::Language language);
 // Writes into the value widgets whether the popup is still open or not.
 void update_records_popup(const Shell& shell, const bridge::Widget& table,
                           game::Promotion promotion, const game::PlayerRecords& records);
+// The popup's closing: frees the table's widgets for the next popup, then drops the rest.
+void clear_popup_content(const bridge::Widget& popup, const bridge::Widget& content);
 // Adds the animation to the latest popup, or takes it away again.
 void show_celebration(const bridge::Widget& table, game::Celebration celebration, bool is_shown);
 
