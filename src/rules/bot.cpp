@@ -27,8 +27,10 @@ constexpr int kPerSuitCard = 2;
 constexpr double kSureEnough = 0.4;
 // A play that nothing unseen can beat.
 constexpr double kCertain = 1.0;
-// How likely a lead must be to win for the seat to lead it as if it were sure.
+// How likely a lead must be to win for the seat to lead it as if it were sure. A host alone takes
+// an even chance: nobody else will win the lead back for it.
 constexpr double kLikelyWinner = 0.7;
+constexpr double kLikelyWinnerAlone = 0.5;
 
 // A ruff of a trick without points must give up no points, and no trump from this level up; while
 // rivals are still to play, and may add points, any trump below the sevens will do.
@@ -60,6 +62,7 @@ private:
     std::optional<Cards> draw_trumps() const;
     std::optional<Cards> lead_pair() const;
     Cards lead_low() const;
+    bool has_good_lead() const;
 
     std::optional<Cards> win_cheaply() const;
     Cards add_points(Cards sure_win) const;
@@ -185,17 +188,25 @@ std::optional<Cards> Decision::draw_trumps() const {
     return Cards{trumps.front()};
 }
 
-// The pair most likely to hold, trumps included. Each rival who holds pairs of the suit must
-// answer with one, so a pair takes two cards from every hand.
+// The pair, trumps included, whose loss would cost least: its own points and what the other hands
+// throw on it, as often as it may be beaten. Each hand that holds pairs of the suit must answer
+// with one, so a pair takes two cards from every hand.
 std::optional<Cards> Decision::lead_pair() const {
     std::optional<Cards> best;
-    std::pair<double, int> best_odds{0, 0};
+    // The expected loss, and the pair's level negated, so that of equal pairs the higher is led.
+    std::pair<double, int> least{0, 0};
     for (const Card card : get_pairs(seat_.hand, trump_)) {
         const Cards pair{card, card};
-        // Of pairs as likely to hold, the higher.
-        const std::pair odds{outlook_.lead_chance(pair), level(card, trump_)};
-        if (odds.first > 0 && odds > best_odds) {
-            best_odds = odds;
+        const double chance = outlook_.lead_chance(pair);
+        if (chance == 0) continue;
+        const Cards& unseen = outlook_.unseen(get_card_suit(card, trump_));
+        const double thrown = unseen.empty()
+                                  ? 0.0
+                                  : static_cast<double>(points(unseen) * kCopies * (kSeats - 1)) /
+                                        static_cast<double>(unseen.size());
+        const std::pair loss{(1 - chance) * (points(pair) + thrown), -level(card, trump_)};
+        if (!best || loss < least) {
+            least = loss;
             best = pair;
         }
     }
@@ -205,7 +216,7 @@ std::optional<Cards> Decision::lead_pair() const {
 // A plain card that the rivals will probably not beat.
 std::optional<Cards> Decision::lead_likely_winner() const {
     std::optional<Cards> best;
-    double best_chance = kLikelyWinner;
+    double best_chance = plays_alone() ? kLikelyWinnerAlone : kLikelyWinner;
     for (const Card card : keeping_) {
         if (is_trump(card, trump_)) continue;
         const double chance = outlook_.lead_chance(CardSpan(&card, 1));
@@ -229,6 +240,11 @@ Cards Decision::lead() const {
     }
     if (auto pair = lead_pair()) return *pair;
     return lead_low();
+}
+
+// Whether the seat would have a card worth leading, were the lead its own.
+bool Decision::has_good_lead() const {
+    return cash_masters() || lead_likely_winner() || lead_tractor();
 }
 
 bool Decision::friend_will_hold() const {
@@ -315,7 +331,13 @@ Cards Decision::follow() const {
     if (friend_will_hold() || friend_will_ruff()) {
         return preferred_follow(giving_order(true), lead, trump_);
     }
-    if (auto win = win_cheaply()) return *win;
+    // A host alone, last to play to a trick without points, takes it only if it has something to
+    // lead next: otherwise it would spend a card only to hand the lead back with a loser.
+    const bool is_worth_taking = !plays_alone() || !outlook_.rivals_to_play().empty() ||
+                                 calculate_score(trick_) > 0 || has_good_lead();
+    if (is_worth_taking) {
+        if (auto win = win_cheaply()) return *win;
+    }
     if (!outlook_.is_friend(winning_play(trick_, trump_).player_id)) {
         if (auto attempt = contest()) return *attempt;
     }

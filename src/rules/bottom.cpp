@@ -14,7 +14,7 @@ namespace {
 constexpr int kPerPoint = 25;
 constexpr int kTrumpCost = 400;
 constexpr int kPairCost = 40;
-constexpr int kAceCost = 30;
+constexpr int kAceCost = 100;
 constexpr int kPerLevel = 3;
 // What it is worth to have no card of a plain suit left, so that its leads can be ruffed.
 constexpr int kVoidWorth = 400;
