@@ -14,10 +14,12 @@ ENGLISH = json.loads((ROOT / "Quen5Code/assets/locales/language_eng.json").read_
 STARTED = ENGLISH["show_trick_history_message"]
 COMPLETE = ENGLISH["complete_trick_history_message"]
 
-# Every frame's message and trick boxes, with the clock's time, and the sizes that the hand has
-# had since it was dealt.
+# Every frame's message and trick boxes, with the clock's time; the message and the boxes at every
+# change of either, however many come within a frame; and the sizes that the hand has had since it
+# was dealt.
 WATCH = """
 frames = []
+changes = []
 sizes = []
 
 def watch(dt):
@@ -26,25 +28,31 @@ def watch(dt):
     if (size == 25 or sizes) and size not in sizes:
         sizes.append(size)
 
+def changed(*_):
+    changes.append((root.message_label.text, [shown(s) for s in range(4)]))
+
 Clock.schedule_interval(watch, 0)
+root.message_label.bind(text=changed)
+for box in root.player_trick_box:
+    box.bind(children=changed)
 """
 
 
-def replay_in(frames):
-    """The tricks that the replay drew, each as its boxes stood after every change; the last one
-    goes on after the replay until it has four plays again."""
-    start = next(i for i, frame in enumerate(frames) if frame[1] == STARTED)
-    end = next(i for i in range(start, len(frames)) if frames[i][1] == COMPLETE)
-    tricks, previous = [], None
-    for at in range(start, len(frames)):
-        boxes = frames[at][2]
-        if boxes != previous and any(boxes):
-            # The boxes are emptied between tricks, and may be filled again within the frame.
-            if not previous or not any(previous) or filled(boxes) <= filled(previous):
+def replay_in(changes):
+    """The tricks that the replay drew, each as its boxes grew from empty; the last one goes on
+    after the replay until it has four plays again."""
+    start = next(i for i, change in enumerate(changes) if change[0] == STARTED)
+    end = next(i for i in range(start, len(changes)) if changes[i][0] == COMPLETE)
+    tricks = []
+    for at in range(start, len(changes)):
+        boxes = changes[at][1]
+        if not any(boxes):
+            if not tricks or tricks[-1]:
                 tricks.append([])
+        # Boxes emptied one by one are no play.
+        elif tricks and (not tricks[-1] or filled(boxes) > filled(tricks[-1][-1])):
             tricks[-1].append(boxes)
-        previous = boxes
-        if at > end and all(boxes) and boxes != frames[end][2]:
+        if at > end and all(boxes):
             break
     return tricks
 
@@ -95,7 +103,7 @@ def test_tricks_shown_again_in_a_round_and_after_it(tmp_path):
             chosen, offered = confirm_history(player)
             game.wait_until(f"root.message_label.text == {COMPLETE!r}", patience=60)
             game.wait_until("all(shown(seat) for seat in range(4))")
-            tricks = replay_in(game.run("frames"))
+            tricks = replay_in(game.run("changes"))
 
             game.wait_until("quenvalor.records_popup is not None", patience=120)
             wait_for(lambda: "==== Game over for this round. =====" in game.log(), "the end")
