@@ -1,6 +1,7 @@
 #include "app/dialogs/module.h"
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "app/dialogs/records_popup.h"
@@ -23,12 +24,14 @@ Score total_score(Score table_score, Score bottom_score, std::int64_t last_trick
     if (last_trick_length < 0 || last_trick_length > kMostDoublings) {
         throw std::invalid_argument("last_trick_length must lie between 0 and 62");
     }
+    using Limits = std::numeric_limits<Score>;
     const auto doubling =
         static_cast<Score>(std::uint64_t{1} << static_cast<unsigned>(last_trick_length));
-    Score doubled = 0;
-    Score total = 0;
-    if (__builtin_mul_overflow(bottom_score, doubling, &doubled) ||
-        __builtin_add_overflow(table_score, doubled, &total)) {
+    const bool is_doubled_out = bottom_score > Limits::max() / doubling ||
+                                bottom_score < Limits::min() / doubling;
+    const Score doubled = is_doubled_out ? 0 : bottom_score * doubling;
+    if (is_doubled_out || (doubled > 0 && table_score > Limits::max() - doubled) ||
+        (doubled < 0 && table_score < Limits::min() - doubled)) {
         throw std::overflow_error("the total score does not fit in 64 bits");
     }
     return game::calculate_total_score({.table_score = table_score,
