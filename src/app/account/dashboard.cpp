@@ -201,12 +201,7 @@ void initialize_dashboard(Shell& shell) {
 void open_dashboard_popup(Shell& shell, const std::string& language) {
     const Builder b{shell, bridge::language_of_setting(language)};
     if (!is_connected(shell.config.probe_host, shell.config.probe_port)) {
-        bridge::post(
-            kDelay,
-            [](const std::string& title, const std::string& message) {
-                open_warning_popup(title, message);
-            },
-            b.text(kNoNetworkTitle), b.text(kNoNetwork));
+        post_warning_popup(kDelay, b.text(kNoNetworkTitle), b.text(kNoNetwork));
         return;
     }
     if (!shell.session.is_logged_in) {
