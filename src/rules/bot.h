@@ -2,9 +2,16 @@
 // members and the trick, never another hand. It keeps no state and draws no random numbers, and the
 // order of the hand means nothing to it.
 //
-// It leads what no rival can beat, tractors, and low cards into a friend's void; it wins a trick
-// as cheaply as will hold, trumps when that pays, feeds points only to a friend who will hold the
-// trick, and otherwise gives away its least useful cards, keeping pairs and the highest trump.
+// It leads, the first that it has: every card of a suit that no rival can beat, a plain card that
+// will probably win, a tractor, a low card into a friend's void, a trump to draw the rivals' while
+// it is long in trumps, the pair whose loss would cost least, and else its least useful card. It
+// wins a trick as cheaply as will hold, with its points when nothing can take the trick from it,
+// trumps when that pays, feeds points only to a friend who will hold the trick, and otherwise gives
+// away its least useful cards, keeping pairs and the highest trump.
+//
+// A host alone plays for tricks of its own. It never draws trumps: three hands hold more than it
+// could draw, and it needs its own to ruff with. It leads a card that wins half the time, and last
+// to a trick without points it lets the trick go when it would only have a loser to lead next.
 #pragma once
 
 #include "rules/card.h"

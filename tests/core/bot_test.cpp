@@ -29,7 +29,8 @@ Cards sorted(Cards cards) {
     return cards;
 }
 
-// Seat 3 plays, with seat 1 as its friend. The earlier tricks tell it what has gone.
+// Seat 3 plays, with seat 1 as its friend unless the case says otherwise. The earlier tricks tell
+// it what has gone.
 TEST(Bot, PlaysAsItsRulesSay) {
     const struct {
         const char* rule;
@@ -37,10 +38,16 @@ TEST(Bot, PlaysAsItsRulesSay) {
         std::vector<Trick> history;
         Trick now;
         const char* played;
+        Team friends{1};
     } cases[] = {
         {"feeds a friend who will hold", "10♠ 2♠ 5♣", {}, trick({"0 3♠", "1 A♠", "2 4♠"}), "10♠"},
         {"gives a rival nothing", "10♠ 2♠ 5♣", {}, trick({"0 A♠", "1 2♠", "2 3♠"}), "2♠"},
         {"wins as cheaply as it can", "A♠ K♠ 2♣", {}, trick({"0 9♠", "1 3♠", "2 J♠"}), "K♠"},
+        {"puts points on a trick that it cannot lose",
+         "K♠ Q♠ 2♣",
+         {},
+         trick({"0 9♠", "1 3♠", "2 J♠"}),
+         "K♠"},
         {"trumps a trick with points", "9♥ 2♥ 3♣", {}, trick({"0 10♠", "1 4♠", "2 K♠"}), "2♥"},
         {"keeps pairs together", "3♣ 3♣ J♠ K♥", {}, trick({"0 A♦", "1 2♦", "2 3♦"}), "J♠"},
         {"feeds a friend who will ruff",
@@ -59,14 +66,24 @@ TEST(Bot, PlaysAsItsRulesSay) {
          {trick({"0 RJ", "1 BJ", "2 2♥", "3 3♥"})},
          {},
          "BJ"},
+        {"leads a pair that will probably hold", "9♣ 9♣ 4♦ 6♠", {}, {}, "9♣ 9♣"},
+        {"keeps a single trump to ruff with", "2♥ 3♣ 4♦ 6♠", {}, {}, "3♣"},
+        {"draws trumps when long in them", "2♥ 3♥ 4♥ 6♥ 8♥ 9♥ J♥ Q♥ A♥ 3♣", {}, {}, "2♥"},
+        {"alone, lets a trick without points go with nothing to lead next",
+         "9♠ 2♠ 2♦ 3♣",
+         {},
+         trick({"0 3♠", "1 4♠", "2 6♠"}),
+         "2♠",
+         {}},
+        {"alone, keeps its trumps however long", "2♥ 3♥ 4♥ 6♥ 8♥ 9♥ J♥ Q♥ A♥ 3♣", {}, {}, "3♣", {}},
         {"leads into a friend's void",
          "8♦ 2♣ 9♠ 9♠",
          {trick({"0 2♦", "1 5♣", "2 3♦", "3 6♦"})},
          {},
          "8♦"},
     };
-    for (const auto& [rule, hand, history, now, played] : cases) {
-        Player seat{.player_id = 3, .partner_id = {1}, .trump_suit = kHearts.suit};
+    for (const auto& [rule, hand, history, now, played, friends] : cases) {
+        Player seat{.player_id = 3, .partner_id = friends, .trump_suit = kHearts.suit};
         seat.hand = cards(hand);
         seat.trick_history = history;
         EXPECT_EQ(sorted(RuleBasedBot(seat).play(now)), sorted(cards(played))) << rule;
