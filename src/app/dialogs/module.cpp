@@ -27,8 +27,8 @@ Score total_score(Score table_score, Score bottom_score, std::int64_t last_trick
     using Limits = std::numeric_limits<Score>;
     const auto doubling =
         static_cast<Score>(std::uint64_t{1} << static_cast<unsigned>(last_trick_length));
-    const bool is_doubled_out = bottom_score > Limits::max() / doubling ||
-                                bottom_score < Limits::min() / doubling;
+    const bool is_doubled_out =
+        bottom_score > Limits::max() / doubling || bottom_score < Limits::min() / doubling;
     const Score doubled = is_doubled_out ? 0 : bottom_score * doubling;
     if (is_doubled_out || (doubled > 0 && table_score > Limits::max() - doubled) ||
         (doubled < 0 && table_score < Limits::min() - doubled)) {
