@@ -175,21 +175,25 @@ void TableView::update_hand_display(const rules::Cards& hand) {
     const Point row{0.5 * (width - total_width), shell_.machine.is_mobile ? 0 : 0.01 * height};
     const Size card_size{metrics.card_width, metrics.card_height};
 
-    // Looked up once for the whole row.
+    // Looked up and made once for the whole row, which is redrawn after every play.
     const Object image_button = widgets::ImageButton.get();
     const Object slot_class = kivy::RelativeLayout.get();
+    const Object fixed_size = nb::cast(kFixedSize);
+    const Object whole_slot = nb::cast(bridge::Hint{1, 1});
+    const Object slot_size = nb::cast(card_size);
+    const Object fill = nb::str("fill");
     const Widget container =
-        kivy::FloatLayout("size_hint"_a = kFixedSize,
+        kivy::FloatLayout("size_hint"_a = fixed_size,
                           "size"_a = Size{total_width, metrics.card_height}, "pos"_a = row);
     for (std::size_t place = 0; place < hand.size(); ++place) {
-        const Widget button = image_button("source"_a = shell_.assets.card(hand[place]),
-                                           "size_hint"_a = bridge::Hint{1, 1},
-                                           "fit_mode"_a = "fill", "hover_enabled"_a = false);
+        const Widget button =
+            image_button("source"_a = shell_.assets.card(hand[place]), "size_hint"_a = whole_slot,
+                         "fit_mode"_a = fill, "hover_enabled"_a = false);
         button.set("card", card_tuple(hand[place]));
         button.debounced(kCardPause, on_card_released, place);
         const Point slot_pos{row.x + static_cast<double>(place) * step, row.y};
         container.add(
-            Widget(slot_class("size_hint"_a = kFixedSize, "size"_a = card_size, "pos"_a = slot_pos))
+            Widget(slot_class("size_hint"_a = fixed_size, "size"_a = slot_size, "pos"_a = slot_pos))
                 .add(button));
     }
     hand_layout.add(container);
