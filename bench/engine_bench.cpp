@@ -85,11 +85,12 @@ void report_speed() {
         std::ranges::lower_bound(decisions, 1000.0) - decisions.begin();
     std::printf("%.0f whole rounds a second, deal and burial included, on one thread\n",
                 kSpeedRounds / elapsed.count());
+    // A count, since a share rounds a single slow decision away.
     std::printf(
         "%zu decisions: median %.1f us, 99.9%% under %.1f us, slowest %.1f us, "
-        "%.3f%% under 1 ms\n",
+        "%td of them 1 ms or more\n",
         decisions.size(), at(0.5), at(0.999), decisions.back(),
-        100.0 * static_cast<double>(under_a_millisecond) / static_cast<double>(decisions.size()));
+        std::ssize(decisions) - under_a_millisecond);
 }
 
 }  // namespace
