@@ -40,7 +40,7 @@ for box in root.player_trick_box:
 
 def replay_in(changes):
     """The tricks that the replay drew, each as its boxes grew from empty; the last one goes on
-    after the replay until it has four plays again."""
+    after the replay until it has four plays again. None until then."""
     start = next(i for i, change in enumerate(changes) if change[0] == STARTED)
     end = next(i for i in range(start, len(changes)) if changes[i][0] == COMPLETE)
     tricks = []
@@ -52,9 +52,9 @@ def replay_in(changes):
         # Boxes emptied one by one are no play.
         elif tricks and (not tricks[-1] or filled(boxes) > filled(tricks[-1][-1])):
             tricks[-1].append(boxes)
-        if at > end and all(boxes):
-            break
-    return tricks
+        if at > end and all(boxes) and boxes != changes[end][1]:
+            return tricks
+    return None
 
 
 def filled(boxes):
@@ -102,8 +102,7 @@ def test_tricks_shown_again_in_a_round_and_after_it(tmp_path):
             game.wait_until("len(sizes) > 3", patience=60)
             chosen, offered = confirm_history(player)
             game.wait_until(f"root.message_label.text == {COMPLETE!r}", patience=60)
-            game.wait_until("all(shown(seat) for seat in range(4))")
-            tricks = replay_in(game.run("changes"))
+            tricks = wait_for(lambda: replay_in(game.run("changes")), "the trick in progress")
 
             game.wait_until("quenvalor.records_popup is not None", patience=120)
             wait_for(lambda: "==== Game over for this round. =====" in game.log(), "the end")
