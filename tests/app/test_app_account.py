@@ -1,10 +1,9 @@
 """A player's account in the real window against the stand-in server: registration, a log-in
 kept across restarts, the daily bonus, the avatar, log-out, log-in and the account's deletion."""
 
-import pickle
-
 from support.account import Player, days_ago, today
 from support.driver import GameSession, wait_for
+from support.home import stored_settings
 from support.server import PASSWORD, Server
 
 AVATAR = "Quen5Code/assets/avatars/avatar_22.png"
@@ -36,10 +35,6 @@ def statistics(records):
         f"Best Winning Score: {records['best_winning_score']}\n"
         f"Worst Losing Score: {records['worst_losing_score']}"
     )
-
-
-def stored_settings(home):
-    return pickle.loads(next(home.glob("**/params.pkl")).read_bytes())
 
 
 def secrets_of(server):

@@ -2,12 +2,11 @@
 log-out question, the dashboard with each of its tabs, the deletion's question, the feedback
 form, the avatar picker and the notice that there is no network."""
 
-import pickle
-
 import pytest
 
 from support.account import Player
 from support.driver import Display, GameSession
+from support.home import save_settings
 from support.server import PASSWORD, Server
 
 TEXTS = {
@@ -45,9 +44,7 @@ TEXTS = {
 @pytest.mark.parametrize("language", ["ENG", "CHN"])
 def test_every_popup_of_the_account(tmp_path, language):
     text = TEXTS[language]
-    settings = tmp_path / ".local" / "share" / "quenvalor" / "params.pkl"
-    settings.parent.mkdir(parents=True)
-    settings.write_bytes(pickle.dumps({"language": language}))
+    save_settings(tmp_path, language=language)
     with (
         Server() as server,
         Display(1100, 800) as display,

@@ -3,10 +3,10 @@ the seats' names, titles and marks and the round's prompt switch to Chinese, the
 and the server client follows; and a second press brings every one of them back."""
 
 import json
-import pickle
 
 from support.account import Player
 from support.driver import ROOT, Display, GameSession
+from support.home import stored_settings
 from support.table import HELPERS, computer_host_deck
 
 LOCALES = ROOT / "Quen5Code/assets/locales"
@@ -36,10 +36,6 @@ def in_chinese(shown):
     }
 
 
-def stored_language(home):
-    return pickle.loads(next(home.glob("**/params.pkl")).read_bytes())["language"]
-
-
 def test_a_switch_in_mid_round_changes_every_caption_and_a_second_brings_them_back(tmp_path):
     with Display() as display, GameSession(display, tmp_path) as game:
         player = Player(game)
@@ -57,7 +53,7 @@ def test_a_switch_in_mid_round_changes_every_caption_and_a_second_brings_them_ba
         chinese = game.run(SHOWN)
         assert game.run("app.title") == CHINESE["window_title"]
         assert game.run("root.title_value_label.text") == CHINESE["player_level_titles"][0]
-        assert stored_language(tmp_path) == "CHN"
+        assert stored_settings(tmp_path)["language"] == "CHN"
         # The game server's messages follow too.
         assert game.run("quenvalor.api_client.language") == "zh-hans"
 
@@ -68,4 +64,4 @@ def test_a_switch_in_mid_round_changes_every_caption_and_a_second_brings_them_ba
         assert game.stop() == 0
     assert chinese == in_chinese(english)
     assert back == english
-    assert stored_language(tmp_path) == "ENG"
+    assert stored_settings(tmp_path)["language"] == "ENG"

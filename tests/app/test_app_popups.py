@@ -2,12 +2,11 @@
 History by hand after auto play, and the progress formulas and the table's handlers as Python
 calls them."""
 
-import pickle
-
 import pytest
 
 from support.account import Player
 from support.driver import GameSession, SessionError
+from support.home import save_settings, with_sound
 from support.server import PASSWORD
 from support.table import HELPERS, computer_host_deck
 
@@ -37,16 +36,6 @@ SETTINGS_ROWS = [
 ]
 
 
-def store_settings(home, **settings):
-    stored = home / ".local" / "share" / "quenvalor" / "params.pkl"
-    stored.parent.mkdir(parents=True)
-    stored.write_bytes(pickle.dumps(settings))
-
-
-def with_sound(home):
-    return {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(home / "audio.raw")}
-
-
 def assert_gaps(player, rows):
     assert [player.run(f"gaps({text!r})") for text, _, _ in rows] == [
         [spacing, [padding]] for _, spacing, padding in rows
@@ -55,7 +44,7 @@ def assert_gaps(player, rows):
 
 def test_rows_keep_their_gaps_and_three_popups_keep_kivys_colours(display, server, tmp_path):
     # A light theme, whose colours differ from Kivy's.
-    store_settings(tmp_path, background_theme="Morning")
+    save_settings(tmp_path, background_theme="Morning")
     # The Music button needs a sound device.
     with GameSession(display, tmp_path, **server.env, **with_sound(tmp_path)) as game:
         server.world.add_account("ann@example.com", nickname="Ann")
@@ -106,7 +95,7 @@ def test_rows_keep_their_gaps_and_three_popups_keep_kivys_colours(display, serve
 def test_history_is_offered_by_hand_after_auto_play_also_before_the_log_in(
     display, server, tmp_path
 ):
-    store_settings(tmp_path, background_theme="Morning")
+    save_settings(tmp_path, background_theme="Morning")
     with GameSession(display, tmp_path, **server.env) as game:
         server.world.add_account("ann@example.com", nickname="Ann")
         player = Player(game)

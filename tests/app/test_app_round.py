@@ -2,19 +2,18 @@
 lead and a lead, a follow, auto play and the records popup, in both languages and with the sound
 on and off; a close in any phase; and New pressed again and again."""
 
-import array
 import json
 import os
 import random
 import signal
 import time
-from pathlib import Path
 
 import pytest
 
 from Quen5Code import cardrules
 from support.account import Player
-from support.driver import ROOT, Display, GameSession, SessionError, run_python, wait_for
+from support.driver import ROOT, Display, GameSession, SessionError, wait_for
+from support.home import loudest, save_settings, with_sound
 from support.server import HANG, PASSWORD, Server
 
 LOCALES = ROOT / "Quen5Code" / "assets" / "locales"
@@ -102,12 +101,6 @@ HUMAN_HOST = stacked_deck(
 COMPUTER_HOST = stacked_deck(["BJ", "BJ 7♠ 7♥ 7♦", "RJ 7♠ 7♥ 7♣", "RJ 7♣ 7♦"])
 
 
-def save_settings(home, **settings):
-    code = "import sys; from Quen5Code import localvault; localvault.save_params(eval(sys.argv[1]))"
-    done = run_python(code, home, repr(settings))
-    assert done.returncode == 0, done.stderr
-
-
 def start(game, deck, time_scale):
     """The table, with the next round's deck and pace set; the player at it."""
     player = Player(game)
@@ -115,12 +108,6 @@ def start(game, deck, time_scale):
     game.run(HELPERS)
     game.run(f"quenvalor._set_time_scale({time_scale}); quenvalor._stack_deck({deck!r})")
     return player
-
-
-def audio(home):
-    """The samples that SDL's disk driver has written so far."""
-    data = (Path(home) / "audio.raw").read_bytes()
-    return array.array("h", data[: len(data) // 2 * 2])
 
 
 def click_cards(game, cards):
@@ -233,12 +220,12 @@ def test_a_round_from_new_to_the_result_popup(tmp_path, language, sound_effect_o
     home.mkdir()
     shots.mkdir()
     save_settings(home, language=language, sound_effect_on=sound_effect_on)
-    sound = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(home / "audio.raw")}
+    sound = with_sound(home)
     with Display() as display, GameSession(display, home, **sound) as game:
         played = Round(start(game, HUMAN_HOST, 0.2), shots, language)
         played.call()
         # The deal's own sound loops while the cards go round.
-        heard_in_deal = max(map(abs, audio(home)), default=0)
+        heard_in_deal = loudest(home)
         played.bury()
         played.lead()
         played.follow()
@@ -250,7 +237,7 @@ def test_a_round_from_new_to_the_result_popup(tmp_path, language, sound_effect_o
         game.wait_until("quenvalor.records_popup.content.children == []", patience=10)
         assert game.run("root.level_value_label.parent") is None
         game.wait_until("'局' in root.message_label.text or 'rounds' in root.message_label.text")
-        heard = max(map(abs, audio(home)))
+        heard = loudest(home)
         assert game.stop() == 0
 
     won = "Congratulations!" in popup or "恭喜!" in popup

@@ -4,7 +4,8 @@ the window, with a full table: a hand of 33 cards, four plays and the bottom fac
 import pytest
 from PIL import Image
 
-from support.driver import Display, GameSession, run_python
+from support.driver import Display, GameSession
+from support.home import save_settings
 
 # A table in the middle of a round, drawn through the table's own operations.
 FULL_TABLE = """
@@ -22,12 +23,6 @@ GameScreen.update_trump_display("♥", "♥")
 GameScreen.update_player_score([10, 25, 0, 40], host_player=2)
 GameScreen.update_score_display(35)
 """
-
-
-def save_settings(home, **settings):
-    code = "import sys; from Quen5Code import localvault; localvault.save_params(eval(sys.argv[1]))"
-    done = run_python(code, home, repr({"language": "ENG", **settings}))
-    assert done.returncode == 0, done.stderr
 
 
 def window_shot(display, session, path):

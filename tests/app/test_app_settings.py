@@ -2,12 +2,11 @@
 kept across a restart, with the music that they switch on; Default; the switches without a sound
 device; and a settings file that cannot be written."""
 
-import array
-import pickle
 import shutil
 
 from support.account import Player
-from support.driver import ROOT, GameSession, run_python, wait_for
+from support.driver import ROOT, GameSession, wait_for
+from support.home import loudest, save_settings, stored_settings, with_sound
 from support.server import PASSWORD, Server
 
 NIGHT = {
@@ -44,26 +43,6 @@ def themed():
     return (sorted({(tuple(colours(w)), tuple(w.color)) for w in rounded}),
             sorted({tuple(w.color) for w in labels}))
 """
-
-
-def stored_settings(home):
-    return pickle.loads(next(home.glob("**/params.pkl")).read_bytes())
-
-
-def save_settings(home, **settings):
-    code = "import sys; from Quen5Code import localvault; localvault.save_params(eval(sys.argv[1]))"
-    done = run_python(code, home, repr(settings))
-    assert done.returncode == 0, done.stderr
-
-
-def audio(home):
-    """The loudest sample that SDL's disk driver has written so far."""
-    data = (home / "audio.raw").read_bytes()
-    return max(map(abs, array.array("h", data[: len(data) // 2 * 2])), default=0)
-
-
-def with_sound(home):
-    return {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(home / "audio.raw")}
 
 
 class Settings:
@@ -154,7 +133,7 @@ def test_applied_settings_are_kept_across_a_restart(display, tmp_path):
         assert game.run("[s.active for s in switches()]") == [True, False]
         assert game.run("showing('Night') is not None")
         assert game.stop() == 0
-    assert audio(tmp_path) > 1000
+    assert loudest(tmp_path) > 1000
 
 
 def test_default_puts_back_the_default_theme_avatars_and_sounds_and_keeps_the_nickname(

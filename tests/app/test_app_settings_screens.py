@@ -5,6 +5,7 @@ import pytest
 
 from support.account import Player
 from support.driver import Display, GameSession, wait_for
+from support.home import with_sound
 from support.server import ERROR_PAGE, PASSWORD, Server
 from support.table import HELPERS, computer_host_deck
 
@@ -43,10 +44,6 @@ TEXTS = {
         "apply": "保存设置",
     },
 }
-
-
-def with_sound(home):
-    return {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(home / "audio.raw")}
 
 
 def turns_played(game, turns):
