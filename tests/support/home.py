@@ -1,9 +1,9 @@
 """The game's own files in a test's home, and the sound that SDL writes there.
 
-    save_settings(home, language="CHN")             # before the game starts
-    with GameSession(display, home, **with_sound(home)) as game: ...
-    stored_settings(home)["language"]               # what the game saved
-    loudest(home)                                   # what it played
+save_settings(home, language="CHN")             # before the game starts
+with GameSession(display, home, **with_sound(home)) as game: ...
+stored_settings(home)["language"]               # what the game saved
+loudest(home)                                   # what it played
 """
 
 import array
