@@ -88,28 +88,14 @@ class Table:
         """Presses Save in the trick after the human's turns, again until the press is taken, and
         waits for a turn more."""
         self.wait_for_turns(turns)
-        self.press_until_logged("root.save_button", "Saving game state locally")
+        self.player.press_until_logged("root.save_button", "Saving game state locally")
         self.wait_for_turns(turns + 1)
-
-    def press_until_logged(self, button, line):
-        """Presses the button until the game logs the line once more, as a person presses again
-        whose press fell within the button's pause."""
-        count = self.game.log().count(line)
-
-        def pressed():
-            self.player.press(button)
-            try:
-                return wait_for(lambda: self.game.log().count(line) > count, line, 1)
-            except TimeoutError:
-                return False
-
-        wait_for(pressed, line)
 
     def load(self, time_scale=0.05):
         """Presses Load until the press is taken, as a person does whose first press fell within
         the button's pause."""
         self.run(f"quenvalor._set_time_scale({time_scale})")
-        self.press_until_logged("root.load_button", "Loading saved game state...")
+        self.player.press_until_logged("root.load_button", "Loading saved game state...")
 
     def wait_for_message(self, text):
         self.game.wait_until(f"root.message_label.text == {text!r}")

@@ -136,7 +136,7 @@ def test_every_popup_of_the_settings_the_history_and_the_saves(tmp_path, languag
 
             # Load stopped the round, and Save needs one.
             game.run(f"quenvalor._stack_deck({computer_host_deck()!r})")
-            player.press_until("root.new_button", "len(hand()) < 5")
+            player.press_until_logged("root.new_button", "==== Starting a new game... ====")
             turns_played(game, 1)
             server.unplug()
             player.press_until("root.save_button", f"shows({text['offline']!r})")

@@ -345,7 +345,7 @@ def test_a_spinner_sends_its_chosen_text_through_a_debounced_binding(window):
     window.frames(2)
     window.run("two = list(reversed(spinner._dropdown.container.children))[1]")
     window.click("two")
-    window.wait_until("chosen")
+    window.wait_until("chosen and not spinner.is_open")
     assert window.run("[chosen, spinner.text, spinner.is_open]") == [
         [["Two", "extra"]],
         "Two",

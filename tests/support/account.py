@@ -94,6 +94,19 @@ class Player:
 
         wait_for(pressed, expression)
 
+    def press_until_logged(self, widget, line):
+        """Presses again until the game logs the line once more."""
+        count = self.game.log().count(line)
+
+        def pressed():
+            self.press(widget)
+            try:
+                return wait_for(lambda: self.game.log().count(line) > count, line, 1)
+            except TimeoutError:
+                return False
+
+        wait_for(pressed, line)
+
     def press_text(self, text):
         """A click on what shows this text in the topmost popup."""
         self.wait(f"shows({text!r})")
