@@ -84,28 +84,22 @@ class Player:
     def press_until(self, widget, expression):
         """Presses again until the expression holds, as a person does whose first press fell
         within a button's pause."""
-
-        def pressed():
-            self.press(widget)
-            try:
-                return self.game.wait_until(expression, patience=1)
-            except TimeoutError:
-                return False
-
-        wait_for(pressed, expression)
+        self.press_until_true(widget, lambda: self.game.run(expression), expression)
 
     def press_until_logged(self, widget, line):
         """Presses again until the game logs the line once more."""
         count = self.game.log().count(line)
+        self.press_until_true(widget, lambda: self.game.log().count(line) > count, line)
 
+    def press_until_true(self, widget, condition, what):
         def pressed():
             self.press(widget)
             try:
-                return wait_for(lambda: self.game.log().count(line) > count, line, 1)
+                return wait_for(condition, what, patience=1)
             except TimeoutError:
                 return False
 
-        wait_for(pressed, line)
+        wait_for(pressed, what)
 
     def press_text(self, text):
         """A click on what shows this text in the topmost popup."""

@@ -300,9 +300,9 @@ void TableView::draw_trick(PlayerId seat, const rules::Cards& cards, Face face) 
     const Widget container = kivy::FloatLayout(
         "size_hint"_a = kFixedSize,
         "size"_a = is_row ? Size{total_width, card.height} : Size{card.width, total_height});
+    const bool is_face_up = face == Face::Up;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const auto at = static_cast<double>(i);
-        const bool is_face_up = face == Face::Up;
         const Widget picture = kivy::Image(
             "source"_a = is_face_up ? shell_.assets.card(cards[i]) : shell_.assets.card_back,
             "size"_a = card, "size_hint"_a = kFixedSize, "fit_mode"_a = "contain",
