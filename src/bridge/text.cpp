@@ -35,9 +35,26 @@ std::string strip(std::string_view text) {
     return Object(nb::cast(text)).call<std::string>("strip");
 }
 
+namespace {
+
+bool begins_character(unsigned char byte) {
+    return (byte & 0xC0U) != 0x80U;
+}
+
+}  // namespace
+
 std::size_t length(std::string_view text) {
-    const auto begins_character = [](unsigned char byte) { return (byte & 0xC0U) != 0x80U; };
     return std::ranges::count_if(text, begins_character);
+}
+
+std::string excerpt(std::string_view text, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (begins_character(static_cast<unsigned char>(text[at])) && seen++ == characters) {
+            return std::string(text.substr(0, at)) + "…";
+        }
+    }
+    return std::string(text);
 }
 
 }  // namespace quenvalor::bridge

@@ -38,4 +38,7 @@ std::string strip(std::string_view text);
 // The number of characters, not of bytes.
 std::size_t length(std::string_view text);
 
+// The first `characters` characters of the text, followed by "…" when that is not all of it.
+std::string excerpt(std::string_view text, std::size_t characters);
+
 }  // namespace quenvalor::bridge

@@ -29,16 +29,17 @@ void init(const Object& self, const Object& base_url, const Object& auth_token, 
 std::string cancel_account(const Object& self) {
     const std::string status = guarded(
         [&] {
-            const Object reply = requests.call(
-                "post", bridge::to_text(self.get("base_url")) + "/account/cancel/",
-                "headers"_a = self.get("headers"), "timeout"_a = self.get("_timeout"));
+            const Object reply =
+                fetch("POST", bridge::to_text(self.get("base_url")) + "/account/cancel/",
+                      bridge::Seconds(self.get<double>("_timeout")),
+                      bridge::record("headers"_a = self.get("headers")));
             if (status_of(reply) < 400) return std::string("Account deleted.");
-            const std::string refused = "Error cancel failed: " + text_of(reply);
+            const std::string refused = "Error cancel failed: " + loggable(text_of(reply));
             bridge::package_log.error("{}", refused);
             return refused;
         },
         [](const std::exception& error) {
-            const std::string failed = bridge::fill("Error cancel: {}", error);
+            const std::string failed = "Error cancel: " + loggable(error);
             bridge::package_log.error("{}", failed);
             return failed;
         });

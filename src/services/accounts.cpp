@@ -46,11 +46,11 @@ Object login(const Object& self, const Object& email, const Object& password,
                 save_tokens(self, answer);
                 return reply;
             }
-            package_log.error(" Login failed: {}", body_of(reply));
+            package_log.error(" Login failed: {}", loggable(body_of(reply)));
             return refusal(reply, "Login failed");
         },
         [&](const std::exception& error) {
-            package_log.error("Exception during login: {}", error);
+            package_log.error("Exception during login: {}", loggable(error));
             return offline_reply(self, kUnexpectedError);
         });
 }
@@ -67,11 +67,11 @@ Object logout(const Object& self) {
             const Object reply = request(self, "POST", "/logout/",
                                          bridge::record("json"_a = body, "headers"_a = headers));
             if (status_of(reply) == 205) return Object(nb::none());
-            package_log.error("Server logout failed: {}", body_of(reply));
+            package_log.error("Server logout failed: {}", loggable(body_of(reply)));
             return refusal(reply, "Logout failed");
         },
         [&](const std::exception& error) {
-            package_log.error("Server logout failed: {}", error);
+            package_log.error("Server logout failed: {}", loggable(error));
             // A body that is not JSON is one more failure of the HTTP client; anything else
             // leaves the refusal standing.
             return is_client_failure(error) ? Object(nb::none())
@@ -97,11 +97,11 @@ Object register_player(const Object& self, const Object& email, const Object& pa
                 if (has_tokens(answer)) save_tokens(self, answer);
                 return reply;
             }
-            package_log.error("Registration failed: {}", body_of(reply));
+            package_log.error("Registration failed: {}", loggable(body_of(reply)));
             return reply;
         },
         [&](const std::exception& error) {
-            package_log.error(" Exception during register: {}", error);
+            package_log.error(" Exception during register: {}", loggable(error));
             return offline_reply(self, kUnexpectedError);
         });
 }

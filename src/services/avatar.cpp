@@ -97,16 +97,17 @@ nb::dict upload_avatar(const Object& self, const Object& file_path) {
     return guarded(
         [&] {
             const Object reply =
-                requests.call("post", url, "headers"_a = headers,
-                              "files"_a = bridge::record(
-                                  "avatar"_a = nb::make_tuple("avatar.png", *picture, "image/png")),
-                              "timeout"_a = self.get("_upload_timeout"));
+                fetch("POST", url, bridge::Seconds(self.get<double>("_upload_timeout")),
+                      bridge::record(
+                          "headers"_a = headers,
+                          "files"_a = bridge::record(
+                              "avatar"_a = nb::make_tuple("avatar.png", *picture, "image/png"))));
             if (status_of(reply) == 200) return success(kUploaded.in(link_language(self)));
-            package_log.error("Upload failed: {} {}", status_of(reply), text_of(reply));
+            package_log.error("Upload failed: {} {}", status_of(reply), loggable(text_of(reply)));
             return failure(kRefused.in(link_language(self)));
         },
         [&](const std::exception& error) {
-            package_log.error("Exception during avatar upload: {}", error);
+            package_log.error("Exception during avatar upload: {}", loggable(error));
             return failure(kUploadFailed.in(link_language(self)));
         });
 }

@@ -48,6 +48,14 @@ double now() {
     return std::chrono::duration<double>(since_epoch).count();
 }
 
+// An access token that cannot go into the header as it stands, such as one of a damaged file with
+// a line break in it, counts as none: the log-in goes on with a refresh, and the token goes
+// nowhere.
+Tokens usable(Tokens tokens) {
+    if (!is_header_safe(tokens.access)) tokens.access.clear();
+    return tokens;
+}
+
 bool needs_refresh(const std::string& access) {
     if (access.empty()) return true;
     const std::optional<double> expiry = expiry_of(access);
@@ -63,7 +71,7 @@ void CredKeeper::load_once() const {
     if (is_loaded_.load(std::memory_order_acquire)) return;
     const auto lock = lock_without_gil(load_mutex_);
     if (is_loaded_.load(std::memory_order_relaxed)) return;
-    Tokens loaded = store_.load();
+    Tokens loaded = usable(store_.load());
     {
         const std::lock_guard guard(tokens_mutex_);
         tokens_ = std::move(loaded);
@@ -115,7 +123,8 @@ void CredKeeper::clear_tokens() {
     keep({});
 }
 
-void CredKeeper::keep(const Tokens& tokens) {
+void CredKeeper::keep(const Tokens& given) {
+    const Tokens tokens = usable(given);
     {
         // A first read still under way would put the stored tokens back over these.
         const auto loading = lock_without_gil(load_mutex_);
@@ -144,15 +153,14 @@ bool CredKeeper::refresh_from(const std::string& seen) {
     if (current.refresh.empty()) return false;
 
     const auto failed = [](const std::exception& error) {
-        package_log.warning("Could not refresh the access token: {}", error);
+        package_log.warning("Could not refresh the access token: {}", loggable(error));
         return false;
     };
     return guarded(
         [&] {
             const Object reply =
-                requests.call("post", api_base_url_ + "/token/refresh/",
-                              "json"_a = bridge::record("refresh"_a = current.refresh),
-                              "timeout"_a = timeout_.count());
+                fetch("POST", api_base_url_ + "/token/refresh/", timeout_,
+                      bridge::record("json"_a = bridge::record("refresh"_a = current.refresh)));
             const int status = status_of(reply);
             if (std::ranges::find(kRefusals, status) != kRefusals.end()) {
                 package_log.warning(

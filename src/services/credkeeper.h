@@ -52,7 +52,7 @@ private:
     // Refreshes unless another thread has replaced `seen` since the caller looked.
     bool refresh_from(const std::string& seen);
     // Called with `store_mutex_` held.
-    void keep(const Tokens& tokens);
+    void keep(const Tokens& given);
 
     std::string api_base_url_;
     bridge::Seconds timeout_;

@@ -3,14 +3,46 @@
 // what was asked for raises, for the caller to turn into its own failure result.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 
+#include "bridge/clock.h"
 #include "bridge/python.h"
+#include "bridge/text.h"
 
 namespace quenvalor::services {
 
 inline constexpr bridge::Import requests{"requests"};
+
+// The most of a reply's body that is read, counted after unpacking. No reply of the game's server
+// comes near it; a longer one fails its call.
+inline constexpr std::size_t kReplyLimit = std::size_t{1024} * 1024;
+// The most of a server's text that goes into the log, in characters.
+inline constexpr std::size_t kLoggedLength = 300;
+
+// Sends one request and reads its reply whole, with `options` as the HTTP client takes them. Every
+// request of the game goes through here, and what a server does cannot stretch it:
+// - It lasts no longer than `timeout`, counted from the start, connecting included. A server that
+//   stalls or drips is cut off there with the HTTP client's own `ReadTimeout`; one that is slow to
+//   accept the connection gives its `ConnectTimeout`, which is also a connection error.
+// - It follows a redirect only within the site of `url`: the same scheme, host and port. One that
+//   leads anywhere else is not followed, and the call fails, as it does after a body longer than
+//   `kReplyLimit`.
+// - It sends no header value that holds a line break, and says which header it was, not what.
+// Each failure raises a `requests.RequestException`.
+bridge::Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
+                     const nb::dict& options = {});
+
+// Whether a text can be a header's value as it stands: it holds no line break or NUL, which would
+// end the header and begin another, and begins with no white space.
+bool is_header_safe(std::string_view value);
+
+// What of a value from a server goes into the log: its text, cut to `kLoggedLength` characters.
+std::string loggable(const auto& value) {
+    return bridge::excerpt(bridge::to_text(value), kLoggedLength);
+}
 
 // Runs `attempt` and answers what it raises with `on_failure`, as Python's `except Exception` does:
 // an interrupt or an exit goes on through.

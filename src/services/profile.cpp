@@ -34,7 +34,7 @@ Object call(const Object& self, const Call& call, nb::dict options = {},
         [&] {
             const Object reply = request(self, call.method, call.endpoint, std::move(options));
             if (status_of(reply) != 200) {
-                package_log.error(call.refused, body_of(reply));
+                package_log.error(call.refused, loggable(body_of(reply)));
                 return none();
             }
             const Object answer = member(body_of(reply), call.answer, nb::dict());
@@ -42,7 +42,7 @@ Object call(const Object& self, const Call& call, nb::dict options = {},
             return answer;
         },
         [&](const std::exception& error) {
-            package_log.error(call.failed, error);
+            package_log.error(call.failed, loggable(error));
             return none();
         });
 }

@@ -93,8 +93,9 @@ Object send(const Object& self, const Object& method, const Object& endpoint, bo
     if (options.contains("timeout")) {
         throw nb::type_error("request() got multiple values for keyword argument 'timeout'");
     }
-    return requests.call("request", method, url, "headers"_a = headers,
-                         "timeout"_a = self.get("_timeout"), **options);
+    options["headers"] = headers;
+    return fetch(method.as<std::string>(), url, bridge::Seconds(self.get<double>("_timeout")),
+                 std::move(options));
 }
 
 }  // namespace
@@ -126,7 +127,7 @@ Object request(const Object& self, const Object& method, const Object& endpoint,
                                return offline_reply(self, kTimeoutError);
                            case Failure::Other: break;
                        }
-                       package_log.error("Unexpected error: {}", error);
+                       package_log.error("Unexpected error: {}", loggable(error));
                        return offline_reply(self, kUnexpectedError);
                    });
 }

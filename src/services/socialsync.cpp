@@ -76,7 +76,7 @@ void init(const Object& self, const Object& api_client, const Object& heartbeat_
 bool send_heartbeat(const Object& self) {
     return guarded([&] { return status_of(request(self, "POST", "/heartbeat/")) == 200; },
                    [](const std::exception& error) {
-                       bridge::package_log.error("Heartbeat error: {}", error);
+                       bridge::package_log.error("Heartbeat error: {}", loggable(error));
                        return false;
                    });
 }

@@ -7,7 +7,8 @@ import pytest
 from PIL import Image
 
 from Quen5Code.services.socialsync import SocialSync
-from support.server import CUT_OFF, EMPTY, ERROR_PAGE, HANG, NOT_JSON, PASSWORD, WRONG_SHAPE
+from support.calls import CALLS, SUCCEEDED
+from support.server import CUT_OFF, EMPTY, ERROR_PAGE, HANG, NOT_JSON, WRONG_SHAPE
 
 pytest_plugins = ["support.clients"]
 
@@ -21,7 +22,7 @@ FAULTS = {
     "200 not JSON": NOT_JSON,
     "200 of the wrong shape": WRONG_SHAPE,
 }
-# A 200 is all that these three read of a reply.
+# A 200 with a body that says nothing.
 JUDGED_BY_STATUS = {EMPTY, NOT_JSON, WRONG_SHAPE}
 
 
@@ -43,42 +44,33 @@ def action_failed(result):
     return not ok and isinstance(error, dict)
 
 
-# Each call, and what its failure gives.
-CALLS = {
-    "login": (lambda c: c.link.login(c.ann.email, PASSWORD), offline),
-    "register": (lambda c: c.link.register("cy@example.com", "pw", nickname="Cy"), offline),
-    "logout": (lambda c: c.link.logout(), lambda r: r is None or offline(r)),
-    "get_game_params": (lambda c: c.link.get_game_params(), lambda r: r is None),
-    "get_data_profile": (lambda c: c.link.get_data_profile(), lambda r: r is None),
-    "update_profile_settings": (
-        lambda c: c.link.update_profile_settings("en"),
-        lambda r: r is None,
-    ),
-    "update_game_progress": (lambda c: c.link.update_game_progress({}), lambda r: r is None),
-    "get_game_state": (lambda c: c.link.get_game_state(), lambda r: r is None),
-    "update_game_state": (lambda c: c.link.update_game_state("id", 0, 0), lambda r: r is None),
-    "upload_avatar": (lambda c: c.link.upload_avatar(c.picture), message_error),
-    "send_feedback": (
-        lambda c: c.link.send_feedback("en", "Hi", "Hello"),
-        lambda r: r == {"message": "", "error": "Submission failed."},
-    ),
-    "list_friends": (lambda c: c.sync.list_friends(), listing_failed),
-    "list_inbox": (lambda c: c.sync.list_inbox(), listing_failed),
-    "list_outbox": (lambda c: c.sync.list_outbox(True), listing_failed),
-    "send_friend_request": (lambda c: c.sync.send_friend_request("bo@x.org"), action_failed),
-    "accept_request": (lambda c: c.sync.accept_request(1), action_failed),
-    "decline_request": (lambda c: c.sync.decline_request(1), action_failed),
-    "cancel_request": (lambda c: c.sync.cancel_request(1), action_failed),
-    "unfriend": (lambda c: c.sync.unfriend(1), action_failed),
-    "send_heartbeat": (lambda c: c.sync.send_heartbeat(), lambda r: r is False),
-    "cancel_account": (lambda c: c.desk.cancel_account(), lambda r: r.startswith("Error cancel")),
-    "refresh_access_token": (lambda c: c.keeper.refresh_access_token(), lambda r: r is False),
+# What each call's failure gives.
+FAILED = {
+    "login": offline,
+    "register": offline,
+    "logout": lambda r: r is None or offline(r),
+    "get_game_params": lambda r: r is None,
+    "get_data_profile": lambda r: r is None,
+    "update_profile_settings": lambda r: r is None,
+    "update_game_progress": lambda r: r is None,
+    "get_game_state": lambda r: r is None,
+    "update_game_state": lambda r: r is None,
+    "upload_avatar": message_error,
+    "send_feedback": lambda r: r == {"message": "", "error": "Submission failed."},
+    "list_friends": listing_failed,
+    "list_inbox": listing_failed,
+    "list_outbox": listing_failed,
+    "send_friend_request": action_failed,
+    "accept_request": action_failed,
+    "decline_request": action_failed,
+    "cancel_request": action_failed,
+    "unfriend": action_failed,
+    "send_heartbeat": lambda r: r is False,
+    "cancel_account": lambda r: r.startswith("Error cancel"),
+    "refresh_access_token": lambda r: r is False,
 }
-SUCCESSES = {
-    "upload_avatar": lambda r: r["error"] == "",
-    "send_heartbeat": lambda r: r is True,
-    "cancel_account": lambda r: r == "Account deleted.",
-}
+# These read nothing of a reply but its status.
+STATUS_ALONE = {"upload_avatar", "send_heartbeat", "cancel_account"}
 
 
 @pytest.fixture
@@ -101,13 +93,12 @@ def test_a_failing_server_gives_each_call_its_failure_result(server, clients, ca
     tokens = (clients.keeper.access_token, clients.keeper.refresh_token)
     server.down() if fault is REFUSED else server.fail(fault)
 
-    make, failed = CALLS[call]
-    result = make(clients)
+    result = CALLS[call](clients)
 
-    if call in SUCCESSES and fault in JUDGED_BY_STATUS:
-        assert SUCCESSES[call](result), result
+    if call in STATUS_ALONE and fault in JUDGED_BY_STATUS:
+        assert SUCCEEDED[call](result), result
     else:
-        assert failed(result), result
+        assert FAILED[call](result), result
     if call == "logout":
         assert clients.keeper.refresh_token == ""
     elif call != "login":

@@ -15,7 +15,7 @@ namespace {
 using bridge::Object;
 using bridge::root_log;
 
-constexpr double kResetTimeout = 10;
+constexpr bridge::Seconds kResetTimeout = 10s;
 constexpr int kFirstServerError = 500;
 
 constexpr Text kInvalidEmail{"Please enter a valid email", "请输入有效的电子邮件"};
@@ -30,23 +30,30 @@ bool request_password_reset(const std::string& url, const std::string& email,
                             const std::string& language) {
     const auto reply = services::guarded(
         [&] {
-            return std::optional(services::requests.call(
-                "post", url, "json"_a = bridge::record("email"_a = email, "language"_a = language),
-                "timeout"_a = kResetTimeout));
+            return std::optional(services::fetch(
+                "POST", url, kResetTimeout,
+                bridge::record("json"_a =
+                                   bridge::record("email"_a = email, "language"_a = language))));
         },
         [](const std::exception& error) -> std::optional<Object> {
-            root_log.error("Error: {}", error);
+            root_log.error("Error: {}", services::loggable(error));
             return std::nullopt;
         });
     if (!reply) return false;
     const int status = services::status_of(*reply);
     if (status != 200) {
-        root_log.warning("Password reset failed: {} {}", status, services::text_of(*reply));
+        root_log.warning("Password reset failed: {} {}", status,
+                         services::loggable(services::text_of(*reply)));
         return status < kFirstServerError;
     }
     services::guarded(
-        [&] { root_log.info("Password reset email sent: {}", services::body_of(*reply)); },
-        [](const std::exception& error) { root_log.error("Error: {}", error); });
+        [&] {
+            root_log.info("Password reset email sent: {}",
+                          services::loggable(services::body_of(*reply)));
+        },
+        [](const std::exception& error) {
+            root_log.error("Error: {}", services::loggable(error));
+        });
     return true;
 }
 

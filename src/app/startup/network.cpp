@@ -59,13 +59,14 @@ bool is_connected(const std::string& host, int port, double timeout) {
 std::optional<std::string> fetch_server_version(const std::string& url) {
     return services::guarded(
         [&]() -> std::optional<std::string> {
-            const Object reply = services::requests.call("get", url, "timeout"_a = kVersionTimeout);
+            const Object reply = services::fetch("GET", url, kVersionTimeout);
             reply.call("raise_for_status");
             const auto body = reply.get<nb::bytes>("content");
-            return bridge::strip(Object(body).call<std::string>("decode", "utf-8"));
+            return services::loggable(
+                bridge::strip(Object(body).call<std::string>("decode", "utf-8")));
         },
         [](const std::exception& error) -> std::optional<std::string> {
-            root_log.warning("Version check failed: {}", error);
+            root_log.warning("Version check failed: {}", services::loggable(error));
             return std::nullopt;
         });
 }
@@ -127,18 +128,19 @@ nb::dict load_or_create_install_meta(const Object& path, const std::string& app_
 void ping(const std::string& api_base_url, const nb::dict& install_meta) {
     services::guarded(
         [&] {
-            const Object reply =
-                services::requests.call("post", api_base_url + "/ping/", "json"_a = install_meta,
-                                        "timeout"_a = kPingTimeout);
+            const Object reply = services::fetch("POST", api_base_url + "/ping/", kPingTimeout,
+                                                 bridge::record("json"_a = install_meta));
             const int status = services::status_of(reply);
             if (status == kStatusOk) {
                 root_log.info("Install meta Pinged successfully.");
             } else {
                 root_log.warning("Failed to Ping install meta: {} {}", status,
-                                 services::text_of(reply));
+                                 services::loggable(services::text_of(reply)));
             }
         },
-        [](const std::exception& error) { root_log.error("Error: {}", error); });
+        [](const std::exception& error) {
+            root_log.error("Error: {}", services::loggable(error));
+        });
 }
 
 }  // namespace quenvalor::app

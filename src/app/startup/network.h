@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "bridge/clock.h"
 #include "bridge/language.h"
 #include "bridge/python.h"
 
 namespace quenvalor::app {
 
 inline constexpr double kProbeTimeout = 3;
-inline constexpr double kVersionTimeout = 5;
-inline constexpr double kPingTimeout = 2;
+inline constexpr bridge::Seconds kVersionTimeout = 5s;
+inline constexpr bridge::Seconds kPingTimeout = 2s;
 
 // One TCP connection attempt. It also makes `timeout` the default of every socket opened later.
 bool is_connected(const std::string& host, int port, double timeout = kProbeTimeout);
