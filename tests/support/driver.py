@@ -13,6 +13,7 @@ the test sends on its UI thread and sends back the value.
 import importlib.util
 import json
 import os
+import signal
 import subprocess
 import sys
 import threading
@@ -268,6 +269,14 @@ class GameSession(Session):
     def poll(self):
         """The child's exit status once it has ended, else None."""
         return self._child.poll()
+
+    def close(self):
+        """Closes the window, as its close button does; the exit status and how many seconds the
+        game took to end."""
+        closed = time.monotonic()
+        self._child.send_signal(signal.SIGTERM)
+        self._child.wait(PATIENCE)
+        return self._child.returncode, time.monotonic() - closed
 
     def log(self):
         """The game's log file, as far as it is written."""

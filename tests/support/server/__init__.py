@@ -17,12 +17,14 @@ from werkzeug.serving import WSGIRequestHandler, make_server
 from .endpoints import make_app
 from .faults import (
     CUT_OFF,
+    DRIP,
     EMPTY,
     ERROR_PAGE,
     HANG,
     NOT_JSON,
     WRONG_SHAPE,
     Answer,
+    Drip,
     answer,
     redirect,
 )
@@ -30,6 +32,7 @@ from .world import PASSWORD, Account, World
 
 __all__ = [
     "CUT_OFF",
+    "DRIP",
     "EMPTY",
     "ERROR_PAGE",
     "HANG",
@@ -105,7 +108,8 @@ class Server:
         return [call for call in self.calls if call.path == path and method in (None, call.method)]
 
     def fail(self, fault, path=None):
-        """Meets requests for `path`, or all of them, with an `Answer` or `HANG` until `recover`."""
+        """Meets requests for `path`, or all of them, with an `Answer`, `DRIP` or `HANG` until
+        `recover`."""
         self._faults[path] = fault
 
     def recover(self):
@@ -144,4 +148,6 @@ class Server:
         self.calls.append(Call(request.method, request.path, query, dict(request.headers), body))
         if fault is HANG:
             recovered.wait()
+        if isinstance(fault, Drip):
+            return fault.response(recovered)
         return fault.response() if isinstance(fault, Answer) else None

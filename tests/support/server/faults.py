@@ -33,6 +33,28 @@ def redirect(location, status=302):
     return Answer(status, "", "text/plain", headers=(("Location", location),))
 
 
+@dataclass(frozen=True)
+class Drip:
+    """A reply of status 200 whose body comes a byte each `period` seconds, for at most a minute
+    or until the server recovers."""
+
+    period: float = 1.0
+    lasting: float = 60.0
+
+    def response(self, recovered):
+        def drip():
+            for _ in range(int(self.lasting / self.period)):
+                yield b" "
+                if recovered.wait(self.period):
+                    return
+
+        length = int(self.lasting / self.period) + 1
+        return flask.Response(
+            drip(), 200, content_type="application/json", headers={"Content-Length": str(length)}
+        )
+
+
+DRIP = Drip()
 HANG = object()
 CUT_OFF = Answer(200, '{"user": {"nick', bytes_withheld=100)
 ERROR_PAGE = Answer(500, "<html><h1>Server Error</h1></html>", "text/html")

@@ -1,0 +1,110 @@
+"""The game in its real window against a server that drips its replies, a byte a second: each
+call that the window waits for gives it back within its time-out, a round still reaches its
+result, the start still reaches the table, and closing the window then ends the game at once."""
+
+import time
+
+import pytest
+
+from support.account import Player
+from support.driver import GameSession, wait_for
+from support.server import DRIP, PASSWORD, Server
+from support.table import computer_host_deck
+
+EMAIL = "ann@example.com"
+TIMEOUT = 10  # The game's own, for a request to the server.
+
+
+@pytest.fixture
+def server():
+    with Server() as server:
+        server.world.add_account(EMAIL, nickname="Ann")
+        yield server
+
+
+def log_in_through_the_form(player):
+    player.press_until("table().login_button", "shows('Register')")
+    player.fill(EMAIL, PASSWORD)
+    player.press_text("Login")
+
+
+def reset_the_password(player):
+    player.press_until("table().login_button", "shows('Register')")
+    player.fill(EMAIL)
+    player.press_text("Forgot/Change password")
+
+
+def save_in_play(player):
+    player.log_in_through_form(EMAIL, PASSWORD)
+    player.run(f"quenvalor._set_time_scale(0.05); quenvalor._stack_deck({computer_host_deck()!r})")
+    player.press_until("table().new_button", "table().hand_layout.children")
+    player.press_until_logged("table().save_button", "Saving game state locally")
+
+
+def open_the_friends_panel(player):
+    player.log_in_through_form(EMAIL, PASSWORD)
+    player.open_dashboard()
+    player.press_text("Friends")
+    player.press_text("Open Friends Panel")
+
+
+# What the player does, and the request that the window then waits for.
+WAITS = {
+    "log-in through the form": (log_in_through_the_form, "/api/login/"),
+    "password reset": (reset_the_password, "/auth/password-reset/"),
+    "save": (save_in_play, "/api/profile/gamestate/"),
+    "friends panel": (open_the_friends_panel, "/api/friends/"),
+}
+
+
+def closes_at_once(game):
+    status, took = game.close()
+    assert status == 0
+    assert took < 2
+
+
+@pytest.mark.parametrize("action", WAITS, ids=WAITS)
+def test_a_dripping_reply_gives_the_window_back_within_the_time_out(
+    display, tmp_path, server, action
+):
+    act, path = WAITS[action]
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        server.fail(DRIP, path)
+        act(player)
+        wait_for(lambda: server.calls_to(path), path)
+        arrived = time.monotonic()
+        game.run("None", patience=3 * TIMEOUT)
+        assert time.monotonic() - arrived < TIMEOUT + 1
+        assert "timed out" in game.log()
+        closes_at_once(game)
+
+
+def test_a_round_whose_progress_drips_still_ends_with_its_result(display, tmp_path, server):
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form(EMAIL, PASSWORD)
+        server.fail(DRIP, "/api/profile/progress/")
+        player.play_a_round()
+        assert server.calls_to("/api/profile/progress/")
+        assert "Request timed out." in game.log()
+        closes_at_once(game)
+
+
+def test_a_start_whose_version_and_profile_drip_still_reaches_the_table(display, tmp_path, server):
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form(EMAIL, PASSWORD)
+        assert game.stop() == 0
+
+    server.fail(DRIP, "/version/")
+    server.fail(DRIP, "/api/dataprofile/")
+    with GameSession(display, tmp_path, **server.env) as game:
+        game.wait_for_table()
+        assert server.calls_to("/version/")
+        wait_for(lambda: server.calls_to("/api/dataprofile/"), "the kept log-in's profile")
+        wait_for(lambda: game.log().count("Failed to load profile"), "the profile's time-out")
+        closes_at_once(game)
