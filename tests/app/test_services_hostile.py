@@ -1,7 +1,8 @@
 """Every call of every client against a server that attacks it: it drips, sends the client on to
-another host, answers with more than any client should read, or finds a token that would break a
-header. No call raises, none outlasts its time-out by more than a second, none counts as a
-success, nothing reaches the other host, and no reply costs its size in memory."""
+another host, answers with more than any client should read or with an error that would fill the
+log, or finds a token that would break a header. No call raises, none outlasts its time-out by
+more than a second, none counts as a success, nothing reaches the other host, no reply costs its
+size in memory, and no log line runs long."""
 
 import json
 import logging
@@ -29,6 +30,7 @@ from support.hostile import (
     oversize,
     redirect_away,
     refuse,
+    refuse_at_length,
 )
 
 pytest_plugins = ["support.clients"]
@@ -48,7 +50,9 @@ FAULTS = {
     "256 MiB": (lambda _: oversize, "longer than"),
     "gzip bomb": (lambda _: gzip_bomb, "longer than"),
     "token with a line break": (lambda _: refuse, ""),
+    "error of 100,000 characters": (lambda _: refuse_at_length, ""),
 }
+LONGEST_LINE = 1000
 HUGE = {"256 MiB", "gzip bomb"}
 
 
@@ -133,6 +137,7 @@ def test_a_hostile_server_neither_holds_nor_fools_nor_robs_a_call(
 
     assert took < TIMEOUT + 1
     assert FAULTS[fault][1] in caplog.text
+    assert max((len(record.getMessage()) for record in caplog.records), default=0) < LONGEST_LINE
     if call in SUCCEEDED:
         assert not SUCCEEDED[call](result), result
     assert bystander.requests == []

@@ -215,6 +215,12 @@ def gzip_bomb(connection, _, server):
     _send_huge(connection, head, chunks, server)
 
 
+def refuse_at_length(connection, _, __):
+    """Refuses every request with an error whose text runs to 100,000 characters."""
+    body = json.dumps({"message": "Wrong. " * 14_286})
+    connection.sendall(_reply("500 Internal Server Error", body))
+
+
 def refuse(connection, _, __):
     """Refuses every request, as a server does that knows no such log-in."""
     connection.sendall(_reply("401 Unauthorized", json.dumps({"message": "Who are you?"})))

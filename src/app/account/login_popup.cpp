@@ -172,7 +172,7 @@ void start_register(const LoginForm& form, const std::string& email, const std::
         "language"_a = form.preferred_language, "install_id"_a = install_id()));
     if (reply.has_errors()) {
         form.show(field_complaints(reply.errors));
-        root_log.warning("{}", form.msg_label.text());
+        root_log.warning("{}", services::loggable(form.msg_label.text()));
     } else {
         form.show(reply.message);
     }

@@ -82,7 +82,8 @@ std::optional<game::Profile> PlayerAccount::fetch_profile() {
             if (!profile) return std::nullopt;
             const auto records = account::records_from_profile(*profile);
             if (!records) {
-                bridge::root_log.warning("The profile's records are not all numbers: {}", *profile);
+                bridge::root_log.warning("The profile's records are not all numbers: {}",
+                                         services::loggable(*profile));
                 return std::nullopt;
             }
             // The round builds on these and keeps what it builds.
