@@ -4,8 +4,9 @@
 // connected, and when it passes, it shuts each of them down, which wakes a read that is waiting on
 // the server and ends it at once.
 //
-// A deadline is made, used and ended on one thread. The watching is done by one thread of the
-// process that never touches Python, so it needs no GIL and can go on while the interpreter ends.
+// A deadline is made, used and ended on one thread. The watching is done by a thread of its own,
+// one in each extension module that makes requests, which never touches Python: it needs no GIL
+// and can go on while the interpreter ends.
 #pragma once
 
 #include <chrono>
