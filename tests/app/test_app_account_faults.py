@@ -109,7 +109,8 @@ TUNING_KEYS = (
     "num_tricks_to_show_premium",
 )
 # A profile and game parameters beyond what the game can use, which read as missing, and at the
-# top of it, where the streak and the records stay; then the streak pushed and the rounds counted.
+# top of it, where the streak and the records stay; then the streak pushed, the rounds counted and
+# the friends' heartbeat period.
 HUGE_NUMBERS = [
     (
         dict(
@@ -123,6 +124,7 @@ HUGE_NUMBERS = [
         dict.fromkeys(TUNING_KEYS, 2**62),
         1,
         1,
+        30,
     ),
     (
         dict.fromkeys(RECORD_KEYS, LARGEST) | {"consecutive_login_days": LARGEST},
@@ -130,6 +132,7 @@ HUGE_NUMBERS = [
         | {"heartbeat_interval": 600, "num_tricks_to_show_premium": 25},
         LARGEST,
         2 * LARGEST,
+        600,
     ),
 ]
 
@@ -143,10 +146,12 @@ def numbers_in(value):
 
 
 @pytest.mark.parametrize(
-    ("profile", "tuning", "streak", "rounds"), HUGE_NUMBERS, ids=["beyond-the-range", "at-its-top"]
+    ("profile", "tuning", "streak", "rounds", "heartbeat"),
+    HUGE_NUMBERS,
+    ids=["beyond-the-range", "at-its-top"],
 )
 def test_a_kept_log_in_with_huge_numbers_plays_a_round_and_sends_only_numbers_in_range(
-    display, server, ann, logged_in_home, profile, tuning, streak, rounds
+    display, server, ann, logged_in_home, profile, tuning, streak, rounds, heartbeat
 ):
     ann.profile.update(profile, last_login_date=days_ago(1))
     server.world.game_params["game"].update(tuning)
@@ -168,6 +173,14 @@ def test_a_kept_log_in_with_huge_numbers_plays_a_round_and_sends_only_numbers_in
         player.wait("popups()")
         player.run("spinners = [w for w in top().walk() if type(w).__name__ == 'StyledSpinner']")
         offered = player.run("[int(v) for w in spinners for v in [w.text, *w.values]]")
+        player.run("[popup.dismiss() for popup in popups()]")
+        player.open_dashboard()
+        player.press_text("Friends")
+        player.press_text("Open Friends Panel")
+        player.wait("any(type(w).__name__ == 'FriendsPanel' for w in table().children)")
+        beat = player.run(
+            "[w.service.heartbeat_interval for w in table().children if hasattr(w, 'service')]"
+        )
         assert game.stop() == 0
 
     sent = [number for call in server.calls for number in numbers_in(call.json)]
@@ -176,6 +189,7 @@ def test_a_kept_log_in_with_huge_numbers_plays_a_round_and_sends_only_numbers_in
     assert all(0 <= number <= LARGEST for number in shown)
     assert all(1 <= number <= 25 for number in offered)
     assert bool(offered) == (tuning["num_tricks_to_show_premium"] <= 25)
+    assert beat == [heartbeat]
     pushed = [
         call.json
         for call in server.calls_to("/api/profile/update/")
