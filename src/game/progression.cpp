@@ -41,19 +41,32 @@ std::int64_t exp_scalar(std::int64_t level, const Tuning& tuning) {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(kShareFromRounds * needed / earned));
 }
 
+std::int64_t within_records(std::int64_t value) {
+    return std::clamp<std::int64_t>(value, 0, kMaxRecord);
+}
+
 std::int64_t title_level(std::int64_t level) {
     if (level < kLevelsOfFirstTitle) return 0;
     const auto multiple = static_cast<std::uint64_t>(level / kLevelsOfFirstTitle);
     return static_cast<std::int64_t>(std::bit_width(multiple)) - 1;
 }
 
+void hold_within_records(PlayerRecords& records) {
+    for (std::int64_t* field :
+         {&records.current_level, &records.current_exp, &records.next_level_exp,
+          &records.current_title_level, &records.total_winning_rounds, &records.total_losing_rounds,
+          &records.best_winning_score, &records.worst_losing_score}) {
+        *field = within_records(*field);
+    }
+}
+
 void count_round(PlayerRecords& records, const RoundResult& result) {
     if (result.is_in_winning_team) {
-        ++records.total_winning_rounds;
+        records.total_winning_rounds = record_sum(records.total_winning_rounds, 1);
         records.best_winning_score =
             std::max(records.best_winning_score, result.total_attack_score);
     } else {
-        ++records.total_losing_rounds;
+        records.total_losing_rounds = record_sum(records.total_losing_rounds, 1);
         records.worst_losing_score =
             std::max(records.worst_losing_score, result.total_attack_score);
     }
@@ -70,6 +83,18 @@ RoundScores capped(const RoundScores& scores) {
             .last_trick_length = within(&RoundScores::last_trick_length)};
 }
 
+std::int64_t record_sum(std::int64_t augend, std::int64_t addend) {
+    // Both lie within 2^53, so their sum cannot overflow.
+    return std::min(within_records(augend) + within_records(addend), kMaxRecord);
+}
+
+std::int64_t record_product(std::int64_t multiplicand, std::int64_t multiplier) {
+    const auto left = within_records(multiplicand);
+    const auto right = within_records(multiplier);
+    if (left == 0 || right == 0) return 0;
+    return right > kMaxRecord / left ? kMaxRecord : left * right;
+}
+
 Score calculate_total_score(const RoundScores& scores) {
     const auto doubling = std::uint64_t{1} << static_cast<unsigned>(scores.last_trick_length);
     return scores.table_score + scores.bottom_score * static_cast<Score>(doubling);
@@ -77,7 +102,7 @@ Score calculate_total_score(const RoundScores& scores) {
 
 std::int64_t calculate_next_level_exp(std::int64_t current_level, const Tuning& tuning) {
     const auto base = tuning.base_level_exp > 0 ? tuning.base_level_exp : kDefaultBaseLevelExp;
-    return base * (std::max<std::int64_t>(current_level, 0) + 1);
+    return record_product(base, record_sum(current_level, 1));
 }
 
 std::int64_t desired_levelup_rounds(std::int64_t level) {
@@ -89,17 +114,24 @@ std::int64_t desired_levelup_rounds(std::int64_t level) {
 
 Promotion update_player_records(PlayerRecords& records, const RoundResult& result,
                                 const Tuning& tuning) {
-    count_round(records, result);
+    hold_within_records(records);
+    const RoundResult counted{.total_attack_score = within_records(result.total_attack_score),
+                              .is_in_winning_team = result.is_in_winning_team,
+                              .is_1v3 = result.is_1v3};
+    count_round(records, counted);
 
     const auto award =
-        std::min(additional_exp(result), tuning.exp_additional_max) + tuning.exp_bonus;
-    records.current_exp += award * exp_scalar(records.current_level, tuning);
+        record_sum(std::min(additional_exp(counted), within_records(tuning.exp_additional_max)),
+                   tuning.exp_bonus);
+    records.current_exp = record_sum(
+        records.current_exp, record_product(award, exp_scalar(records.current_level, tuning)));
     records.next_level_exp = calculate_next_level_exp(records.current_level, tuning);
 
+    // Each pass takes a whole level's experience away, at least the base, so the loop ends.
     Promotion promotion;
     while (records.current_exp >= records.next_level_exp) {
         records.current_exp -= records.next_level_exp;
-        ++records.current_level;
+        records.current_level = record_sum(records.current_level, 1);
         records.next_level_exp = calculate_next_level_exp(records.current_level, tuning);
         promotion.is_level_up = true;
     }

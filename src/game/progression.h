@@ -13,6 +13,10 @@ using Score = std::int64_t;
 // The attackers win the round with this many points.
 inline constexpr Score kWinningScore = 80;
 
+// The largest record or amount of experience: the largest whole number that every JSON reader
+// keeps exactly. The records' arithmetic stays between 0 and this, however large its operands.
+inline constexpr std::int64_t kMaxRecord = 9'007'199'254'740'991;  // 2^53 - 1
+
 struct PlayerRecords {
     std::int64_t current_level = 1;
     std::int64_t current_exp = 0;  // Gathered within the current level.
@@ -33,7 +37,7 @@ struct Tuning {
     std::int64_t base_level_exp = kDefaultBaseLevelExp;  // Reads as the default unless positive.
     std::int64_t exp_additional_max = 1000;
     std::int64_t exp_bonus = 0;
-    int max_load_count = 1;
+    std::int64_t max_load_count = 1;
     int num_tricks_to_show = 0;
 
     bool operator==(const Tuning&) const = default;
@@ -64,6 +68,11 @@ struct Promotion {
 
 // The scores within the limits that the server accepts.
 RoundScores capped(const RoundScores& scores);
+
+// Sums and products of records, each operand taken within 0 and kMaxRecord and the result held
+// there: a record at the top stays at the top instead of wrapping round.
+std::int64_t record_sum(std::int64_t augend, std::int64_t addend);
+std::int64_t record_product(std::int64_t multiplicand, std::int64_t multiplier);
 
 // The points from tricks, plus the bottom's doubled once for each card led to the last trick.
 Score calculate_total_score(const RoundScores& scores);

@@ -89,6 +89,118 @@ def test_records_that_are_not_numbers_are_neither_taken_nor_sent_back(
     } | {"consecutive_login_days": 5}
 
 
+LARGEST = 2**53 - 1  # The largest record, and the largest whole number that JSON keeps exactly.
+RECORD_KEYS = (
+    "current_level",
+    "current_exp",
+    "next_level_exp",
+    "current_title_level",
+    "total_winning_rounds",
+    "total_losing_rounds",
+    "best_winning_score",
+    "worst_losing_score",
+)
+TUNING_KEYS = (
+    "base_level_exp",
+    "exp_additional_max",
+    "exp_bonus_premium",
+    "heartbeat_interval",
+    "max_load_count_premium",
+    "num_tricks_to_show_premium",
+)
+# A profile and game parameters beyond what the game can use, which read as missing, and at the
+# top of it, where the streak and the records stay; then the streak pushed, the rounds counted and
+# the friends' heartbeat period.
+HUGE_NUMBERS = [
+    (
+        dict(
+            zip(
+                RECORD_KEYS,
+                [2**63 - 1, 2**63 - 50, 2**63, -(2**63), 2**64, float(2**63), 2**62, 1e300],
+                strict=True,
+            ),
+            consecutive_login_days=2**63 - 1,
+        ),
+        dict.fromkeys(TUNING_KEYS, 2**62),
+        1,
+        1,
+        30,
+    ),
+    (
+        dict.fromkeys(RECORD_KEYS, LARGEST) | {"consecutive_login_days": LARGEST},
+        dict.fromkeys(TUNING_KEYS, LARGEST)
+        | {"heartbeat_interval": 600, "num_tricks_to_show_premium": 25},
+        LARGEST,
+        2 * LARGEST,
+        600,
+    ),
+]
+
+
+def numbers_in(value):
+    if isinstance(value, dict):
+        return [number for each in value.values() for number in numbers_in(each)]
+    if isinstance(value, list):
+        return [number for each in value for number in numbers_in(each)]
+    return [value] if isinstance(value, int | float) and not isinstance(value, bool) else []
+
+
+@pytest.mark.parametrize(
+    ("profile", "tuning", "streak", "rounds", "heartbeat"),
+    HUGE_NUMBERS,
+    ids=["beyond-the-range", "at-its-top"],
+)
+def test_a_kept_log_in_with_huge_numbers_plays_a_round_and_sends_only_numbers_in_range(
+    display, server, ann, logged_in_home, profile, tuning, streak, rounds, heartbeat
+):
+    ann.profile.update(profile, last_login_date=days_ago(1))
+    server.world.game_params["game"].update(tuning)
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        assert player.run("table().login_button.text") == "Log Out"
+        player.play_a_round()
+        assert player.run("quenvalor.records_popup is not None")
+        wait_for(
+            lambda: len(server.calls_to(PROGRESS)) == 3, "the bonus, the scores and the records"
+        )
+        shown = player.run(
+            "[int(table().level_value_label.text), int(table().win_value_label.text),"
+            " int(table().lose_value_label.text)]"
+        )
+        # The history offers no more tricks than a round has. Auto play keeps its button off.
+        player.run("quenvalor.show_trick_history(table().history_button)")
+        player.wait("popups()")
+        player.run("spinners = [w for w in top().walk() if type(w).__name__ == 'StyledSpinner']")
+        offered = player.run("[int(v) for w in spinners for v in [w.text, *w.values]]")
+        player.run("[popup.dismiss() for popup in popups()]")
+        player.open_dashboard()
+        player.press_text("Friends")
+        player.press_text("Open Friends Panel")
+        player.wait("any(type(w).__name__ == 'FriendsPanel' for w in table().children)")
+        beat = player.run(
+            "[w.service.heartbeat_interval for w in table().children if hasattr(w, 'service')]"
+        )
+        assert game.stop() == 0
+
+    sent = [number for call in server.calls for number in numbers_in(call.json)]
+    assert sent
+    assert all(0 <= number <= LARGEST for number in sent)
+    assert all(0 <= number <= LARGEST for number in shown)
+    assert all(1 <= number <= 25 for number in offered)
+    assert bool(offered) == (tuning["num_tricks_to_show_premium"] <= 25)
+    assert beat == [heartbeat]
+    pushed = [
+        call.json
+        for call in server.calls_to("/api/profile/update/")
+        if "last_login_date" in call.json
+    ]
+    assert [each["consecutive_login_days"] for each in pushed] == [streak]
+    records = server.calls_to(PROGRESS)[-1].json
+    assert records["total_winning_rounds"] + records["total_losing_rounds"] == rounds
+    assert {key: ann.profile[key] for key in records} == records
+
+
 def test_a_log_in_whose_profile_never_loads_sends_no_records_over_the_accounts(
     display, tmp_path, server, ann
 ):

@@ -220,6 +220,24 @@ def test_the_servers_copy_decides_whether_the_save_loads(
     assert ann.game_state == {**before, "game_state_load_count": count + 1 if loads else count}
 
 
+def test_numbers_beyond_the_game_in_the_servers_copy_read_as_missing(display, server, home):
+    ann = server.world.accounts[EMAIL]
+    ann.game_state.update(game_state_load_count=2**63, game_state_total_scores=2**62)
+    with GameSession(display, home, **server.env) as game:
+        table = Table(game)
+        table.load()
+        game.wait_until("len(hand()) > 0")
+        table.player.press_until("root.auto_play_button", "root.auto_play_button.text == 'Manual'")
+        table.wait_for_the_end()
+        wait_for(lambda: "==== Game over for this round. =====" in game.log(), "the round's end")
+        log = game.log()
+        assert game.stop() == 0
+    # A first load, whose round starts from no points and ends as a round does.
+    assert "Saved game state has been loaded 0 times, max load count is 6." in log
+    assert ann.game_state["game_state_load_count"] == 1
+    assert "Abnormal scores!" not in log
+
+
 def third_copy(record):
     record["saved_hands"][1][0] = record["saved_hands"][0][0]
     return pickle.dumps(record)

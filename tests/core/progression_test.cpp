@@ -1,5 +1,7 @@
 #include "game/progression.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 namespace quenvalor::game {
@@ -114,6 +116,56 @@ TEST(Progression, Formulas) {
         EXPECT_EQ(desired_levelup_rounds(level), rounds) << level;
     }
     EXPECT_EQ(capped({240, 90, 12}), (RoundScores{200, 80, 10}));
+}
+
+TEST(Progression, RecordArithmeticHoldsBetweenZeroAndTheLargestRecord) {
+    constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(record_sum(kMaxRecord, 1), kMaxRecord);
+    EXPECT_EQ(record_sum(kHuge, kHuge), kMaxRecord);
+    EXPECT_EQ(record_sum(-5, 3), 3);
+    EXPECT_EQ(record_sum(40, 2), 42);
+    EXPECT_EQ(record_product(kHuge, kHuge), kMaxRecord);
+    EXPECT_EQ(record_product(std::int64_t{1} << 27, std::int64_t{1} << 27), kMaxRecord);
+    EXPECT_EQ(record_product(kHuge, 0), 0);
+    EXPECT_EQ(record_product(-7, 3), 0);
+    EXPECT_EQ(record_product(6, 7), 42);
+    EXPECT_EQ(calculate_next_level_exp(kHuge, kTuning), kMaxRecord);
+    EXPECT_EQ(calculate_next_level_exp(1, {.base_level_exp = std::int64_t{1} << 62}), kMaxRecord);
+}
+
+// Records and tuning at or beyond the top, as a server might send them: a round still ends, and
+// every record stays a number that the server and the window can take.
+TEST(Progression, ARoundOnRecordsAtTheTopKeepsThemWithinRange) {
+    constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+    const PlayerRecords top{kMaxRecord, kMaxRecord, kMaxRecord, kMaxRecord,
+                            kMaxRecord, kMaxRecord, kMaxRecord, kMaxRecord};
+    const PlayerRecords beyond{kHuge - 1, kHuge - 49, kHuge, kHuge, kHuge, kHuge, kHuge, kHuge};
+    const Tuning huge{.base_level_exp = std::int64_t{1} << 62,
+                      .exp_additional_max = std::int64_t{1} << 62,
+                      .exp_bonus = std::int64_t{1} << 62};
+    for (const auto& [records, tuning] : std::to_array<std::pair<PlayerRecords, Tuning>>({
+             {top, kTuning},
+             {top, huge},
+             {beyond, huge},
+             {{.current_exp = kMaxRecord}, kTuning},
+             {{.current_level = 3, .current_exp = kMaxRecord - 10}, {.exp_bonus = kMaxRecord}},
+         })) {
+        for (const bool won : {true, false}) {
+            SCOPED_TRACE(testing::Message() << records.current_level << " " << won);
+            PlayerRecords updated = records;
+            update_player_records(updated, {kHuge, won, true}, tuning);
+            for (const std::int64_t value :
+                 {updated.current_level, updated.current_exp, updated.next_level_exp,
+                  updated.current_title_level, updated.total_winning_rounds,
+                  updated.total_losing_rounds, updated.best_winning_score,
+                  updated.worst_losing_score}) {
+                EXPECT_GE(value, 0);
+                EXPECT_LE(value, kMaxRecord);
+            }
+            EXPECT_LT(updated.current_exp, updated.next_level_exp);
+            EXPECT_GE(updated.current_level, std::min(records.current_level, kMaxRecord));
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/account/server_numbers.h"
 #include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
 #include "app/table/switches.h"
@@ -41,22 +42,6 @@ constexpr std::array<RecordField, 8> kRecordFields{{
     {"best_winning_score", &PlayerRecords::best_winning_score},
     {"worst_losing_score", &PlayerRecords::worst_losing_score},
 }};
-
-// A whole number, also when it comes as a float such as 7.0; True is not one.
-std::optional<std::int64_t> whole_number(nb::handle value) {
-    if (nb::isinstance<nb::bool_>(value)) return std::nullopt;
-    if (const auto number = bridge::value_of<std::int64_t>(value)) return number;
-    if (const auto real = bridge::value_of<double>(value);
-        real && *real == static_cast<double>(static_cast<std::int64_t>(*real))) {
-        return static_cast<std::int64_t>(*real);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> number_field(nb::handle record, const char* key) {
-    const auto value = bridge::field(record, key);
-    return value ? whole_number(*value) : std::nullopt;
-}
 
 // Text that is there and not empty.
 std::optional<std::string> text_field(nb::handle record, const char* key) {
@@ -137,10 +122,11 @@ void count_login_day(Shell& shell, const nb::dict& profile) {
     }
     if (*days_diff != 1) return;
 
-    const std::int64_t streak = number_field(profile, "consecutive_login_days").value_or(0) + 1;
+    const std::int64_t streak =
+        game::record_sum(number_field(profile, "consecutive_login_days", kRecordRange, 0), 1);
     push_login_date(shell, day, streak);
-    const std::int64_t bonus = std::min(streak * kBonusPerDay, kBonusCap);
-    shell.player_records.current_exp += bonus;
+    const std::int64_t bonus = std::min(game::record_product(streak, kBonusPerDay), kBonusCap);
+    shell.player_records.current_exp = game::record_sum(shell.player_records.current_exp, bonus);
     // The next profile read would take the bonus away again unless the server has it.
     if (shell.session.records_from_account) {
         shell.api_client.call("update_game_progress", to_record(shell.player_records));
@@ -188,10 +174,14 @@ std::optional<PlayerRecords> records_from_profile(nb::handle profile) {
     PlayerRecords records;
     for (const auto& [key, member] : kRecordFields) {
         if (!record.contains(key)) continue;
-        // A null is there too, and no number.
-        const auto number = whole_number(record[key]);
-        if (!number) return std::nullopt;
-        records.*member = *number;
+        // A null, a truth value or a text is no number at all; a number out of range reads as
+        // missing.
+        const nb::handle value = record[key];
+        if (nb::isinstance<nb::bool_>(value) ||
+            !(nb::isinstance<nb::int_>(value) || nb::isinstance<nb::float_>(value))) {
+            return std::nullopt;
+        }
+        records.*member = whole_number_in(value, kRecordRange).value_or(records.*member);
     }
     return records;
 }
@@ -277,17 +267,17 @@ void set_game_parameters(Shell& shell, const Object& apiclient) {
     kModule.get().set("game_params", given);
     const auto game = bridge::field<nb::dict>(given, "game");
     if (!game) return;
+    // A tuning value that the server leaves out, or gives out of range, keeps the one in force.
     game::Tuning& tuning = shell.tuning;
-    const auto read = [&](const char* key, auto& target) {
-        if (const auto number = number_field(*game, key)) {
-            target = static_cast<std::remove_reference_t<decltype(target)>>(*number);
-        }
-    };
-    read("exp_additional_max", tuning.exp_additional_max);
-    read("num_tricks_to_show_premium", tuning.num_tricks_to_show);
-    read("exp_bonus_premium", tuning.exp_bonus);
-    read("max_load_count_premium", tuning.max_load_count);
-    read("base_level_exp", tuning.base_level_exp);
+    tuning.exp_additional_max =
+        number_field(*game, "exp_additional_max", kRecordRange, tuning.exp_additional_max);
+    tuning.num_tricks_to_show = static_cast<int>(number_field(
+        *game, "num_tricks_to_show_premium", kTricksToShowRange, tuning.num_tricks_to_show));
+    tuning.exp_bonus = number_field(*game, "exp_bonus_premium", kRecordRange, tuning.exp_bonus);
+    tuning.max_load_count =
+        number_field(*game, "max_load_count_premium", kRecordRange, tuning.max_load_count);
+    tuning.base_level_exp =
+        number_field(*game, "base_level_exp", kBaseLevelExpRange, game::kDefaultBaseLevelExp);
 }
 
 void follow_language(Shell& shell, bridge::Language language) {
@@ -306,8 +296,9 @@ void follow_language(Shell& shell, bridge::Language language) {
 std::int64_t heartbeat_interval() {
     const Object game_params = kModule.get().get("game_params");
     const auto game = bridge::field<nb::dict>(game_params, "game");
-    const auto interval = game ? number_field(*game, "heartbeat_interval") : std::nullopt;
-    return interval && *interval > 0 ? *interval : kDefaultHeartbeatInterval;
+    return game ? number_field(*game, "heartbeat_interval", kHeartbeatRange,
+                               kDefaultHeartbeatInterval)
+                : kDefaultHeartbeatInterval;
 }
 
 }  // namespace quenvalor::app::account

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/account/profile_sync.h"
+#include "app/account/server_numbers.h"
 #include "app/shell.h"
 #include "app/startup/network.h"
 #include "bridge/log.h"
@@ -89,14 +90,21 @@ std::optional<game::Profile> PlayerAccount::fetch_profile() {
             // The round builds on these and keeps what it builds.
             shell_.session.records_from_account = true;
             game::Profile read{.records = *records};
-            const auto table_score = bridge::field<game::Score>(*profile, "table_score");
-            const auto bottom_score = bridge::field<game::Score>(*profile, "bottom_score");
-            const auto last_trick_length =
-                bridge::field<std::int64_t>(*profile, "last_trick_length");
-            if (table_score && bottom_score && last_trick_length) {
-                read.scores = {.table_score = *table_score,
-                               .bottom_score = *bottom_score,
-                               .last_trick_length = *last_trick_length};
+            const auto score = [&](const char* key) {
+                const auto value = bridge::field(*profile, key);
+                return value ? account::whole_number_in(*value, account::kRecordRange)
+                             : std::nullopt;
+            };
+            const auto table_score = score("table_score");
+            const auto bottom_score = score("bottom_score");
+            const auto last_trick_length = score("last_trick_length");
+            const game::RoundScores scores{.table_score = table_score.value_or(0),
+                                           .bottom_score = bottom_score.value_or(0),
+                                           .last_trick_length = last_trick_length.value_or(0)};
+            // The server keeps no scores beyond what it takes: others are no round's.
+            if (table_score && bottom_score && last_trick_length &&
+                game::capped(scores) == scores) {
+                read.scores = scores;
             }
             return read;
         },

@@ -3,6 +3,7 @@
 // loaded no more than the tuning allows. The server counts the load before the round is taken up
 // again, with the attackers' points that the server kept.
 
+#include "app/account/server_numbers.h"
 #include "app/dialogs/message_popup.h"
 #include "app/round/round.h"
 #include "app/saves/saved_round.h"
@@ -38,7 +39,7 @@ void show(const Text& text) {
     shell.table.show_text(shell.text(text));
 }
 
-void show_limit(int load_count) {
+void show_limit(std::int64_t load_count) {
     const Shell& shell = app::shell();
     post_warning_popup(kPopupDelay, shell.text(kLimitTitle),
                        kLimit.in(shell.language(), load_count - 1));
@@ -62,17 +63,18 @@ void start_load_game(const game::RoundSnapshot& snapshot) {
         show(kMismatch);
         return;
     }
-    const int load_count = bridge::field<int>(copy, "game_state_load_count").value_or(0);
-    const int max_load_count = shell.tuning.max_load_count;
+    const std::int64_t load_count =
+        account::number_field(copy, "game_state_load_count", account::kRecordRange, 0);
+    const std::int64_t max_load_count = shell.tuning.max_load_count;
     root_log.info("Saved game state has been loaded {} times, max load count is {}.", load_count,
                   max_load_count);
     if (load_count > max_load_count) {
         show_limit(load_count);
         return;
     }
-    shell.api_client.call("update_game_state", "load_count"_a = load_count + 1);
+    shell.api_client.call("update_game_state", "load_count"_a = game::record_sum(load_count, 1));
     const game::Score total =
-        bridge::field<game::Score>(copy, "game_state_total_scores").value_or(0);
+        account::number_field(copy, "game_state_total_scores", account::kSavedPointsRange, 0);
     bridge::post(kStartDelay, start_round,
                  game::SavedRound{.snapshot = snapshot, .total_attack_score = total});
 }
