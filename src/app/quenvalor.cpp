@@ -154,6 +154,7 @@ void configure(nb::module_& module) {
                   Import{"kivy.core.audio", "SoundLoader"}.get().get("_classes"));
 
     shell.settings = load_settings();
+    shell.background_theme = shell.settings.background_theme;
     module.attr("game_params") = local_game_params(shell);
     shell.addresses = {.site_base_url = shell.config.site_url,
                        .api_base_url = shell.config.site_url + "/api",

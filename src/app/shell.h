@@ -81,6 +81,9 @@ public:
     Assets assets;
     Addresses addresses;
     Settings settings;
+    // The theme shown. The settings take it only from the settings popup's Apply and Default, so
+    // that a theme only tried there is not saved by the next save of another kind.
+    std::string background_theme{kDefaultTheme};
     game::PlayerRecords player_records;
     game::Tuning tuning;
     LanguageTexts texts;
@@ -102,7 +105,7 @@ public:
     [[nodiscard]] bridge::Language language() const {
         return bridge::language_of(settings.language);
     }
-    [[nodiscard]] const Theme& theme() const { return theme_named(settings.background_theme); }
+    [[nodiscard]] const Theme& theme() const { return theme_named(background_theme); }
     [[nodiscard]] std::string text(const bridge::Text& text) const { return text.in(language()); }
 };
 

@@ -126,7 +126,8 @@ void HumanSeat::confirm_play() {
     const rules::Cards selected = selected_cards();
     PlayVerdict verdict = check_play(hand_, trick_, selected, kHuman, hands_, trump_);
     if (!verdict.refusal) {
-        play_ = AcceptedPlay{.cards = std::move(verdict.cards), .notice = verdict.flush};
+        turn_end_ = TurnEnd{
+            .play = AcceptedPlay{.cards = std::move(verdict.cards), .notice = verdict.flush}};
         request_ = Request::Nothing;
     }
     lock.unlock();
@@ -148,6 +149,13 @@ void HumanSeat::auto_play_toggle() {
     std::unique_lock lock(mutex());
     if (!is_in_tricks_) return;
     const bool was_auto_play = std::exchange(is_auto_play_, !is_auto_play_);
+    // Switched on while the person's play is awaited, it plays that turn too; switched off, it
+    // leaves the turn to the person from the next one on.
+    const bool takes_turn = !was_auto_play && request_ == Request::Play;
+    if (takes_turn) {
+        turn_end_ = TurnEnd{};
+        request_ = Request::Nothing;
+    }
     lock.unlock();
 
     const auto text = [](bool value) { return value ? "True" : "False"; };
@@ -158,6 +166,7 @@ void HumanSeat::auto_play_toggle() {
     table_->show_auto_play(!was_auto_play);
     // By hand, History is there even in a round that did not offer it: its popup tells why.
     table_->enable_button(Button::History, was_auto_play);
+    if (takes_turn) link_->wake();
 }
 
 std::size_t HumanSeat::tricks_played() const {
@@ -282,18 +291,19 @@ void HumanSeat::offer_play(rules::Trick trick, std::array<rules::Cards, rules::k
     trick_ = std::move(trick);
     hands_ = std::move(hands);
     trump_ = trump;
-    play_.reset();
+    turn_end_.reset();
     request_ = Request::Play;
 }
 
-std::optional<AcceptedPlay> HumanSeat::take_play(bool is_time_up) {
+std::optional<TurnEnd> HumanSeat::take_play(bool is_time_up) {
     const std::scoped_lock lock(mutex());
-    if (!play_ && is_time_up) {
+    if (!turn_end_ && is_time_up) {
         request_ = Request::Nothing;
         is_auto_play_ = true;
+        turn_end_ = TurnEnd{.is_time_up = true};
     }
-    if (play_ || is_time_up) selection_.clear();
-    return std::exchange(play_, std::nullopt);
+    if (turn_end_) selection_.clear();
+    return std::exchange(turn_end_, std::nullopt);
 }
 
 bool HumanSeat::is_auto_play() const {

@@ -41,6 +41,13 @@ struct AcceptedPlay {
     std::optional<Notice> notice;
 };
 
+// How a turn offered to the person ended: with the cards that the table accepted, or with none when
+// the computer player takes the turn, because auto play was switched on during it or time ran out.
+struct TurnEnd {
+    std::optional<AcceptedPlay> play;
+    bool is_time_up = false;
+};
+
 class HumanSeat {
 public:
     HumanSeat(const Link& link, Table& table) : link_(&link), table_(&table) {}
@@ -80,8 +87,9 @@ public:
     // `hands` are the four hands as they stood when the trick began.
     void offer_play(rules::Trick trick, std::array<rules::Cards, rules::kSeats> hands,
                     rules::Trump trump);
-    // When time is up the offer ends, taken or not, and auto play takes over.
-    [[nodiscard]] std::optional<AcceptedPlay> take_play(bool is_time_up);
+    // Nothing while the offer stands. When time is up the offer ends, taken or not, and auto play
+    // takes over. Whichever of Play and Auto Play comes first ends the offer, so only one counts.
+    [[nodiscard]] std::optional<TurnEnd> take_play(bool is_time_up);
     [[nodiscard]] bool is_auto_play() const;
 
     // Drops a replay asked for before the tricks.
@@ -128,7 +136,7 @@ private:
     rules::Trick trick_;
     std::array<rules::Cards, rules::kSeats> hands_;
     rules::Trump trump_;
-    std::optional<AcceptedPlay> play_;
+    std::optional<TurnEnd> turn_end_;
     bool is_auto_play_ = false;
 
     bool is_in_tricks_ = false;

@@ -104,14 +104,18 @@ AcceptedPlay Round::human_play(const rules::Trick& trick) {
 
     human_.offer_play(trick, state_.saved_hands, state_.trump);
     link_.show_message({.notice = Notice::YourTurn});
-    if (std::optional<AcceptedPlay> play =
-            await(kThinkingTime, [&](bool is_time_up) { return human_.take_play(is_time_up); })) {
-        if (play->notice && play->notice != Notice::FlushStands) {
+    const std::optional<TurnEnd> end =
+        await(kThinkingTime, [&](bool is_time_up) { return human_.take_play(is_time_up); });
+    if (end && end->play) {
+        const AcceptedPlay& play = *end->play;
+        if (play.notice && play.notice != Notice::FlushStands) {
             link_.log(LogLevel::Info,
-                      "Player 0 played flush failed cards: " + rules::to_string(play->cards));
+                      "Player 0 played flush failed cards: " + rules::to_string(play.cards));
         }
-        return *play;
+        return play;
     }
+    // Auto play switched on during the turn: the person asked for it, and its button says so.
+    if (end && !end->is_time_up) return {.cards = rules::RuleBasedBot(human).play(trick)};
     link_.log(LogLevel::Info, "Thinking time is up, using auto play.");
     // The notice stays up once the play is made, so that the person sees why.
     AcceptedPlay play{.cards = rules::RuleBasedBot(human).play(trick), .notice = Notice::TimeUp};

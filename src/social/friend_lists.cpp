@@ -4,6 +4,7 @@
 // refreshes, whatever the answer, so that the list always shows what the server holds.
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <tuple>
 
@@ -18,6 +19,7 @@ namespace {
 constexpr Text kLoaded{"Loaded {} records", "已加载 {} 行记录"};
 constexpr Text kClosed{"Friends panel closed.", "好友面板已关闭。"};
 constexpr auto kStopDelay = 0.1s;
+constexpr bridge::Seconds kRowsRest = 0.5s;
 
 // One of the server's lists. A request names the other player under `other_user`; a friend is the
 // other player.
@@ -79,12 +81,22 @@ std::optional<long> add_group(const Widget& self, const Group& group) {
     return rows;
 }
 
+double clock_seconds() {
+    return bridge::Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // The action's failure stays on the info line, over what the refresh wrote there.
+//
+// The refresh moves every row below the acted-on one up into its place, so the second click of a
+// double click would act on another row: after an action no row of the panel acts for a moment.
+// The moment counts from the action's end, since the second click waits while the server answers.
 void act(const Widget& self, const char* call, const Object& id, const char* failure) {
+    if (clock_seconds() < self.get<double>("_rows_rest_until")) return;
     const auto [ok, body] =
         nb::cast<std::tuple<Object, Object>>(self.get("service").call(call, id));
     self.call("refresh_all");
     if (!ok.as<bool>()) set_info(self, message_of(body, failure));
+    self.set("_rows_rest_until", clock_seconds() + kRowsRest.count());
 }
 
 void stop_presence(const Widget& self) {

@@ -158,11 +158,14 @@ void init(const Widget& self, const Object& service, const Object& language,
     self.add(make_list(self));
     top_bar.on("height", rows_follow_top_bar, self);
 
-    // Kept, so that a panel closed before they fire neither beats nor loads.
-    self.set(
-        "_start_timers",
-        nb::make_tuple(bridge::schedule_once(bridge::callback(start_presence, self), kStartDelay),
-                       bridge::schedule_once(bridge::callback(first_load, self), kStartDelay)));
+    // Kept, so that a panel closed before they fire neither beats nor loads. Timers of the same
+    // delay fire in the order they were set, and the heartbeat comes first: one statement each,
+    // since the order in which a call's arguments are worked out is open.
+    const Object presence =
+        bridge::schedule_once(bridge::callback(start_presence, self), kStartDelay);
+    const Object load = bridge::schedule_once(bridge::callback(first_load, self), kStartDelay);
+    self.set("_start_timers", nb::make_tuple(presence, load));
+    self.set("_rows_rest_until", 0.0);
     self.call("apply_theme");
 }
 

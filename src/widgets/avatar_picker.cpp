@@ -5,7 +5,9 @@
 // owner's business.
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "bridge/clock.h"
 #include "bridge/language.h"
@@ -38,6 +40,22 @@ bool is_image(const nb::str& path) {
     const bool is_picture =
         std::ranges::any_of(kExtensions, [&](const char* picture) { return extension == picture; });
     return is_picture && kOsPath.call<bool>("isfile", path);
+}
+
+// The chooser's name pattern for files with this extension, "*.[pP][nN][gG]" for ".png": its
+// patterns tell capitals from small letters, and a camera names its pictures "IMG_0001.JPG".
+std::string any_case_pattern(std::string_view extension) {
+    std::string pattern = "*";
+    for (const char letter : extension) {
+        const auto code = static_cast<unsigned char>(letter);
+        if (std::isalpha(code)) {
+            pattern += {'[', static_cast<char>(std::tolower(code)),
+                        static_cast<char>(std::toupper(code)), ']'};
+        } else {
+            pattern += letter;
+        }
+    }
+    return pattern;
 }
 
 // The first of the selection, or nothing. A path stays a Python text, which holds any file name.
@@ -108,7 +126,7 @@ struct AvatarPicker {
     static Widget make_chooser(const Widget& self, const Object& start_path) {
         nb::list filters;
         for (const char* extension : kExtensions) {
-            filters.append(std::string("*") + extension);
+            filters.append(any_case_pattern(extension));
         }
         const Widget chooser =
             kivy::FileChooserListView("size_hint"_a = nb::make_tuple(1, 1), "multiselect"_a = false,

@@ -1,6 +1,8 @@
 """A player's account in the real window against the stand-in server: registration, a log-in
 kept across restarts, the daily bonus, the avatar, log-out, log-in and the account's deletion."""
 
+import pytest
+
 from support.account import Player, days_ago, today
 from support.driver import GameSession, wait_for
 from support.home import stored_settings
@@ -143,3 +145,53 @@ def test_one_players_life(display, tmp_path):
             player.wait("not popups()")
             log += game.log()
     assert not [secret for secret in secrets_of(server) if secret in log]
+
+
+@pytest.mark.parametrize("leaving", ["log-out", "deletion"])
+def test_leaving_the_account_closes_the_friends_panel_and_its_heartbeat(display, tmp_path, leaving):
+    with Server() as server:
+        server.world.game_params["game"]["heartbeat_interval"] = 1
+        bo = server.world.add_account("bo@example.com", nickname="Bo")
+        ann = server.world.add_account(EMAIL, nickname="Ann")
+        server.world.befriend(ann, bo)
+        with GameSession(display, tmp_path, **server.env) as game:
+            player = Player(game)
+            player.open_table()
+            player.log_in_through_form(EMAIL, PASSWORD)
+            player.open_dashboard()
+            player.press_text("Friends")
+            player.press_text("Open Friends Panel")
+            panel = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
+            player.wait(f"{panel} and {panel}[0].grid.children")
+            wait_for(lambda: len(server.calls_to("/api/heartbeat/")) >= 2, "a second heartbeat")
+            player.run(f"service = {panel}[0].service")
+            if leaving == "log-out":
+                player.press_until("table().login_button", "shows('Yes')")
+                player.press_text("Yes")
+                player.wait("table().message_label.text == 'Logged out.'")
+            else:
+                # The panel lies over the Account button, which takes a release again once the
+                # pause after the first opening has passed.
+                def opened():
+                    player.run("table().dashboard_button.dispatch('on_release')")
+                    try:
+                        return wait_for(lambda: player.run("shows('Dashboard')"), "it", patience=1)
+                    except TimeoutError:
+                        return False
+
+                wait_for(opened, "the dashboard")
+                player.press_text("Account")
+                player.press_text("Delete")
+                player.press_text("Yes")
+                player.wait("table().message_label.text == 'Account deleted...'")
+            assert player.run(panel) == []
+            player.wait("service._hb_event is None")
+            beats = len(server.calls_to("/api/heartbeat/"))
+            # Longer than two of the heartbeat's periods.
+            start = game.run("Clock.get_boottime()")
+            game.wait_until(f"Clock.get_boottime() > {start} + 2.5")
+            assert len(server.calls_to("/api/heartbeat/")) == beats
+            paths = [call.path for call in server.calls]
+            last_beat = len(paths) - 1 - paths[::-1].index("/api/heartbeat/")
+            assert last_beat < paths.index("/api/logout/")
+            player.shot(tmp_path / f"{leaving}.png")

@@ -258,6 +258,43 @@ def test_a_round_from_new_to_the_result_popup(tmp_path, language, sound_effect_o
     assert "==== Game over for this round. =====" in log
 
 
+def test_auto_play_pressed_in_the_humans_turn_plays_that_turn(tmp_path):
+    """Play and Auto Play clicked together on the first lead make one play, the person's; then,
+    back to playing by hand, Auto Play clicked while the table waits for a lead and for a follow
+    plays that turn within a second, on a pace at which the time-out is 18 seconds away."""
+    with Display() as display, GameSession(display, tmp_path) as game:
+        played = Round(start(game, HUMAN_HOST, 0.3), tmp_path, "ENG")
+        played.call()
+        played.bury()
+        played.your_turn(25)
+        click_cards(game, [("2", "♦")])
+        game.click("root.play_button")
+        game.click("root.auto_play_button")
+        game.wait_until("shown(0) == [('2', '♦')] and root.auto_play_button.text == 'Manual'")
+        assert game.run("len(hand())") == 24
+
+        took = {}
+        while len(took) < 2:
+            played.player.press_until(
+                "root.auto_play_button", "root.auto_play_button.text == 'Auto Play'"
+            )
+            game.wait_until(
+                f"root.message_label.text == {TEXTS['ENG']['play_message_0']!r}", patience=60
+            )
+            size, is_lead = game.run("[len(hand()), trick_so_far() == []]")
+            game.click("root.auto_play_button")
+            pressed = time.monotonic()
+            game.wait_until(f"len(hand()) < {size}", patience=5)
+            took.setdefault("lead" if is_lead else "follow", time.monotonic() - pressed)
+            played.shot("auto-play-in-turn")
+        assert game.stop() == 0
+
+    assert max(took.values()) < 1, took
+    log = game.log()
+    assert "Thinking time is up, using auto play." not in log
+    assert "The round failed" not in log
+
+
 # Ten experience short of level 20, where the third title begins: any round rises in both.
 RECORDS = {
     "current_level": 19,

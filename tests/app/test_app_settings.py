@@ -136,6 +136,36 @@ def test_applied_settings_are_kept_across_a_restart(display, tmp_path):
     assert loudest(tmp_path) > 1000
 
 
+def test_a_theme_only_tried_is_saved_by_neither_the_log_in_nor_the_language_but_by_apply(
+    display, tmp_path
+):
+    with Server() as server:
+        server.world.add_account("ann@example.com", nickname="Ann")
+        with GameSession(display, tmp_path, **server.env) as game:
+            settings = open_table(game)
+            settings.open()
+            settings.choose("showing('Afternoon')", "Night")
+            game.wait_until(f"list(Window.clearcolor[:3]) == {NIGHT['window_bg']!r}")
+            settings.press("Close")
+            settings.player.wait("not popups()")
+
+            # The log-in keeps the profile's nickname in the settings file.
+            settings.player.log_in_through_form("ann@example.com", PASSWORD)
+            wait_for(lambda: stored_settings(tmp_path)["nickname"] == "Ann", "the profile's save")
+            assert stored_settings(tmp_path)["background_theme"] == "Afternoon"
+            settings.player.press("root.language_button")
+            wait_for(lambda: stored_settings(tmp_path)["language"] == "CHN", "the language's save")
+            assert stored_settings(tmp_path)["background_theme"] == "Afternoon"
+            # The theme is still the one shown, and Apply keeps it.
+            assert game.run("colours(root.settings_button)") == NIGHT["button_bg"]
+            settings.player.press_until("root.settings_button", "shows('游戏设置')")
+            assert game.run("shows('Night')")
+            settings.press("保存设置")
+            settings.player.wait("not popups()")
+            assert stored_settings(tmp_path)["background_theme"] == "Night"
+            assert game.stop() == 0
+
+
 def test_default_puts_back_the_default_theme_avatars_and_sounds_and_keeps_the_nickname(
     display, tmp_path
 ):

@@ -7,7 +7,7 @@ import time
 import pytest
 
 from Quen5Code.services.socialsync import SocialSync
-from support.driver import LOOPBACK_SITE
+from support.driver import LOOPBACK_SITE, wait_for
 from support.server import WRONG_SHAPE, answer
 
 pytest_plugins = ["support.clients"]
@@ -324,6 +324,12 @@ class TestPanel:
         # One for Refresh, one after the request.
         assert len(server.calls_to("/api/friends/")) == loads + 2
 
+    def test_the_heartbeat_reaches_the_server_before_the_first_list(self, window, server, ann):
+        open_for(window, server, ann)
+        window.wait_until("panel.info_label.text == 'Loaded 0 records'")
+        paths = [call.path for call in server.calls]
+        assert paths[0] == "/api/heartbeat/", paths
+
     def test_rows_are_a_little_taller_than_the_top_bar_as_the_window_changes(
         self, window, server, ann
     ):
@@ -342,6 +348,12 @@ class TestPanel:
         assert resized == [resized[0]] * 4
         window.run("Window.size = (800, 600)")
         window.wait_until(f"({heights})[0] == {first[0]}")
+
+
+def double_click(window, widget):
+    """Two clicks of the real pointer, a tenth of a second apart, as a quick player makes them."""
+    window.point_at(widget)
+    window.display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
 
 
 class TestTwoPlayers:
@@ -398,6 +410,42 @@ class TestTwoPlayers:
         window.wait_until("panel.grid.children and panel.grid.children[0].kind == 'friend'")
         assert [friend["email"] for friend in bo.sync.list_friends()[2]] == [ann.email]
         assert info(window) == "Loaded 1 records"
+
+    # Each row below the one acted on moves up into its place as the list is made anew.
+    @pytest.mark.parametrize(
+        ("kind", "button", "friends", "requests"),
+        [
+            ("friend", "btn_unfriend", ["cy@example.com"], []),
+            ("inbox", "btn_accept", ["bo@example.com"], ["accepted", "pending"]),
+            ("inbox", "btn_decline", [], ["declined", "pending"]),
+            ("outbox", "btn_cancel", [], ["cancelled", "pending"]),
+        ],
+        ids=["unfriend", "accept", "decline", "cancel"],
+    )
+    def test_a_double_click_on_a_rows_button_acts_on_that_row_alone(
+        self, window, server, ann, bo, kind, button, friends, requests
+    ):
+        cy = server.world.add_account("cy@example.com", nickname="Cy")
+        for other in (bo, cy):
+            if kind == "friend":
+                server.world.befriend(ann, other)
+            elif kind == "inbox":
+                server.world.add_friend_request(other, ann)
+            else:
+                server.world.add_friend_request(ann, other)
+        open_for(window, server, ann)
+        assert [row[0] for row in window.run("rows()")] == [kind, kind]
+        first = window.run("panel.grid.children[-1].nickname")
+        loads = len(server.calls_to("/api/friends/"))
+
+        double_click(window, f"panel.grid.children[-1].{button}")
+        wait_for(lambda: len(server.calls_to("/api/friends/")) > loads, "the refresh")
+        # The second click comes to the window once the first one's refresh is done.
+        window.frames(30)
+        assert first == "Bo"
+        assert len(server.calls_to("/api/friends/")) == loads + 1
+        assert [friend.email for friend in ann.friends] == friends
+        assert [each.status for each in server.world.friend_requests] == requests
 
     LONG = "someone.with.a.long.name@example.com"
 

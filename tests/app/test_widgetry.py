@@ -18,7 +18,7 @@ def empty_window(window):
 EYE_PAUSE = 0.2
 
 HELPERS = """
-import logging, time, webbrowser
+import logging, os, time, webbrowser
 from kivy.tests.common import UnitTestTouch
 
 def placed(widget, pos=(100, 100)):
@@ -550,6 +550,17 @@ def test_the_avatar_picker_speaks_its_language(window):
             "Select an image file to preview.",
             ["Cancel", "Select"],
         ]
+
+
+def test_the_avatar_picker_lists_pictures_whatever_the_case_of_their_extension(window, tmp_path):
+    for name in ("IMG_0001.JPG", "photo.PNG", "a.png", "b.Jpeg"):
+        Image.new("RGB", (8, 8), "teal").save(tmp_path / name, format="PNG")
+    (tmp_path / "notes.TXT").write_text("no picture")
+    window.run(f"picker = AvatarPicker(start_path={str(tmp_path)!r}); picker.open()")
+    listed = "sorted(os.path.basename(f) for f in picker.fc.files if not os.path.isdir(f))"
+    window.wait_until(f"len({listed}) == 4")
+    assert window.run(listed) == ["IMG_0001.JPG", "a.png", "b.Jpeg", "photo.PNG"]
+    window.run("picker.dismiss()")
 
 
 def test_a_picture_is_known_by_its_extension_and_by_being_a_file(window, pictures):

@@ -15,11 +15,14 @@ namespace quenvalor::game {
 namespace {
 
 using rules::Suit;
+using testing::_;
 using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::Field;
 using testing::IsEmpty;
+using testing::Not;
+using testing::Pair;
 
 constexpr unsigned kSeed = 7;
 
@@ -209,6 +212,107 @@ TEST(Roads, AHostAloneWhoseFlushFailsAndWhoseTimeRunsOut) {
         EXPECT_EQ(records.current_exp, 140);
     } else {
         EXPECT_TRUE(records.current_level > 1 || records.current_exp >= 280);
+    }
+}
+
+// The person calls hearts, so leads the first trick, and presses Auto Play while the round waits:
+// once for a lead and once for a follow, going back to playing by hand after each.
+TEST(Roads, AutoPlayPressedInThePersonsTurnPlaysThatTurnAtOnce) {
+    Road road(
+        stacked_deck({"7♥ A♣ K♣ 3♣", "7♠ 7♦ BJ", "7♠ 7♣ A♣ K♣ RJ", "7♣ 7♦ BJ RJ"}, "7♥", kSeed));
+    struct Press {
+        bool is_lead = false;
+        Seconds at{};
+    };
+    std::vector<Press> presses;
+    std::vector<Seconds> plays_seen;
+    const auto has_both = [&] {
+        return std::ranges::count(presses, true, &Press::is_lead) > 0 &&
+               std::ranges::count(presses, false, &Press::is_lead) > 0;
+    };
+    road.script = [&] {
+        const RecordingTable& table = road.table;
+        if (table.calling_buttons[Suit::Hearts]) road.game.calling_trump(Suit::Hearts);
+        if (table.is_enabled(Button::Assign) && table.selection.empty()) {
+            road.bury(rules::cards("7♥ 7♥"));
+        }
+        const auto plays = std::ranges::count(table.plays, kHuman, &rules::Play::player_id);
+        if (static_cast<std::size_t>(plays) > plays_seen.size()) {
+            plays_seen.push_back(road.pace.now());
+            if (!has_both()) road.game.auto_play_toggle();
+        }
+        if (table.message.notice == Notice::YourTurn && !table.is_auto_play_shown &&
+            presses.size() == plays_seen.size()) {
+            road.game.auto_play_toggle();
+            presses.push_back({.is_lead = table.trick.empty(), .at = road.pace.now()});
+        }
+    };
+    road.play();
+
+    ASSERT_TRUE(has_both());
+    ASSERT_GE(plays_seen.size(), presses.size());
+    for (std::size_t turn = 0; turn < presses.size(); ++turn) {
+        SCOPED_TRACE(presses[turn].is_lead ? "a lead" : "a follow");
+        EXPECT_LT((plays_seen[turn] - presses[turn].at).count(), 0.5);
+    }
+    EXPECT_FALSE(road.table.has_shown(Notice::TimeUp));
+    EXPECT_THAT(road.table.logs, Not(Contains(Pair(_, "Thinking time is up, using auto play."))));
+    EXPECT_TRUE(road.table.has_shown(Notice::RoundsPlayed));
+}
+
+// Play and Auto Play pressed in the same instant, in either order: the first one pressed ends the
+// turn, and the other changes nothing of it.
+TEST(Roads, PlayAndAutoPlayInTheSameInstantMakeOnePlay) {
+    for (const bool is_play_first : {true, false}) {
+        SCOPED_TRACE(is_play_first ? "Play first" : "Auto Play first");
+        Road road(stacked_deck({"7♥ A♣ K♣ 3♣", "7♠ 7♦ BJ", "7♠ 7♣ A♣ K♣ RJ", "7♣ 7♦ BJ RJ"}, "7♥",
+                               kSeed));
+        std::optional<rules::Card> chosen;
+        std::size_t hand_before = 0;
+        bool was_play_refused = false;
+        road.script = [&] {
+            const RecordingTable& table = road.table;
+            if (table.calling_buttons[Suit::Hearts]) road.game.calling_trump(Suit::Hearts);
+            if (table.is_enabled(Button::Assign) && table.selection.empty()) {
+                road.bury(rules::cards("7♥ 7♥"));
+            }
+            if (chosen || table.message.notice != Notice::YourTurn) return;
+            chosen = table.hand.front();
+            hand_before = table.hand.size();
+            if (is_play_first) {
+                road.game.toggle_card_selection(0);
+                road.game.confirm_play();
+                road.game.auto_play_toggle();
+            } else {
+                road.game.auto_play_toggle();
+                road.game.toggle_card_selection(0);
+                road.game.confirm_play();
+            }
+            was_play_refused = table.is_enabled(Button::Play) && table.selection.empty();
+        };
+        road.play();
+
+        ASSERT_TRUE(chosen);
+        const auto lead = std::ranges::find(road.table.plays, kHuman, &rules::Play::player_id);
+        ASSERT_NE(lead, road.table.plays.end());
+        if (is_play_first) {
+            EXPECT_FALSE(was_play_refused);
+            EXPECT_EQ(lead->cards, rules::Cards{*chosen});
+        } else {
+            EXPECT_TRUE(was_play_refused);
+        }
+        // Both ways auto play is on from then on: the person is asked only once.
+        EXPECT_EQ(road.shown(Notice::YourTurn).size(), 1U);
+        EXPECT_FALSE(road.table.has_shown(Notice::TimeUp));
+        EXPECT_TRUE(road.table.has_shown(Notice::RoundsPlayed));
+        // The whole hand, buried cards aside, left it one play a trick.
+        std::size_t played = 0;
+        for (const rules::Play& play : road.table.plays) {
+            if (play.player_id == kHuman) played += play.cards.size();
+        }
+        EXPECT_EQ(played, hand_before);
+        EXPECT_EQ(std::ranges::count(road.table.plays, kHuman, &rules::Play::player_id),
+                  static_cast<std::ptrdiff_t>(road.game.tricks_played()));
     }
 }
 

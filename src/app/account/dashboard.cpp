@@ -190,6 +190,17 @@ Widget tabs(const Builder& b, const Dashboard& dashboard) {
 
 }  // namespace
 
+// The panel stops its heartbeat a moment after it closes; here the tokens go right after.
+void close_friend_panel(const Widget& table) {
+    const Object panel_class = kFriendsPanel.get();
+    for (const Widget& child : table.children()) {
+        if (!nb::isinstance(child, panel_class)) continue;
+        child.call("close_panel");
+        const Object service = child.get("service");
+        if (service.has("stop_heartbeat")) service.call("stop_heartbeat");
+    }
+}
+
 void initialize_dashboard(Shell& shell) {
     shell.table.show_text(shell.text(kLoading));
     bridge::post(kDelay, [] {

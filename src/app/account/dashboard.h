@@ -34,6 +34,10 @@ struct Dashboard {
 void initialize_dashboard(Shell& shell);
 void open_dashboard_popup(Shell& shell, const std::string& language);
 
+// The friends panel shows the account's friends and tells the server that the account is online:
+// it goes with the account. Closes the panel if it is open, and stops its heartbeat at once.
+void close_friend_panel(const Widget& table);
+
 void upload_avatar(const Dashboard& dashboard);
 void delete_account(const Dashboard& dashboard);
 void send_feedback(const Dashboard& dashboard);

@@ -1,5 +1,6 @@
 #include "app/account/session.h"
 
+#include "app/account/dashboard.h"
 #include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
 
@@ -21,6 +22,7 @@ void log_out_locally(Shell& shell) {
     if (const auto table = shell.table.root()) {
         table->get("login_button").set("text", shell.texts.login_button_text);
         table->get("dashboard_button").set("disabled", true);
+        close_friend_panel(*table);
     }
     shell.player_records = {};
 

@@ -107,6 +107,7 @@ void default_settings(const SettingsForm& form) {
     on_theme_selected(shell, kDefaultTheme);
     Settings& settings = shell.settings;
     const Settings defaults;
+    settings.background_theme = kDefaultTheme;
     settings.avatar_files = avatar_files_default;
     settings.music_file = defaults.music_file;
     settings.music_on = false;
@@ -160,6 +161,7 @@ void follow_switches(Shell& shell, const SettingsForm& form) {
 void apply_settings(const SettingsForm& form) {
     Shell& shell = app::shell();
     Settings& settings = shell.settings;
+    settings.background_theme = shell.background_theme;
     settings.nickname = nickname_in(form);
     follow_switches(shell, form);
     keep_settings(shell);
@@ -222,7 +224,7 @@ void open_settings_popup(Shell& shell) {
         toggle.debounced(1s, flip);
     }
     const Widget theme_spinner =
-        ui.spinner(settings.background_theme, theme_names(), {0.35, 1}, 3 * s);
+        ui.spinner(shell.background_theme, theme_names(), {0.35, 1}, 3 * s);
     theme_spinner.debounced("text", 2s, on_theme_chosen);
     form.avatar_spinner.debounced("text", 1s, on_seat_chosen, form);
     const Widget music_button = ui.button(kMusicButton, {0.3, 1}).debounced(1s, choose_music, form);

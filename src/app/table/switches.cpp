@@ -104,7 +104,7 @@ void on_theme_selected(Shell& shell, std::string_view theme_name) {
     if (!is_theme) return;
 
     const Theme& theme = *found;
-    shell.settings.background_theme = std::string(theme.name);
+    shell.background_theme = std::string(theme.name);
     bridge::window().set("clearcolor", theme.window_bg);
     const auto table = shell.table.root();
     if (!table) return;
