@@ -110,7 +110,8 @@ void count_login_day(Shell& shell, const nb::dict& profile) {
     const std::string last = bridge::field<std::string>(profile, "last_login_date").value_or("");
     const auto days_diff = last.empty() ? std::nullopt : days_between(last, day);
     if (!days_diff) {
-        if (!last.empty()) root_log.warning("The last login date {} is no date.", last);
+        if (!last.empty())
+            root_log.warning("The last login date {} is no date.", services::loggable(last));
         push_login_date(shell, day, 0);
         return;
     }
@@ -233,14 +234,15 @@ void update_local_params(Shell& shell, const nb::dict& profile) {
         avatar_file = shell.settings.avatar_files[0].empty() ? avatar_files_default[0]
                                                              : shell.settings.avatar_files[0];
         push_avatar(shell, avatar_file);
-        root_log.info("Updating profile avatar to: {}", avatar_file);
+        root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
     } else {
-        root_log.info("Updating local params with avatar file: {}", avatar_file);
+        root_log.info("Updating local params with avatar file: {}",
+                      services::loggable(avatar_file));
     }
     if (!avatar_file.starts_with("http") && avatar_file.find_first_of("\\/") != std::string::npos) {
         avatar_file = file_name_of(avatar_file);
         push_avatar(shell, avatar_file);
-        root_log.info("Updating profile avatar to: {}", avatar_file);
+        root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
     }
     shell.settings.avatar_files[0] = avatar_file;
     if (auto nickname = text_field(profile, "nickname")) shell.settings.nickname = *nickname;
@@ -261,7 +263,8 @@ void set_game_parameters(Shell& shell, const Object& apiclient) {
     const Object given = apiclient.call("get_game_params");
     if (given.is_none()) return;
     if (!nb::isinstance<nb::dict>(given)) {
-        root_log.warning("The server's game parameters are no record: {}", given);
+        root_log.warning("The server's game parameters are no record: {}",
+                         services::loggable(given));
         return;
     }
     kModule.get().set("game_params", given);
