@@ -153,7 +153,10 @@ def test_a_theme_only_tried_is_saved_by_neither_the_log_in_nor_the_language_but_
             settings.player.log_in_through_form("ann@example.com", PASSWORD)
             wait_for(lambda: stored_settings(tmp_path)["nickname"] == "Ann", "the profile's save")
             assert stored_settings(tmp_path)["background_theme"] == "Afternoon"
-            settings.player.press("root.language_button")
+            settings.player.wait("not popups()")
+            settings.player.press_until(
+                "root.language_button", "root.language_button.text == 'English'"
+            )
             wait_for(lambda: stored_settings(tmp_path)["language"] == "CHN", "the language's save")
             assert stored_settings(tmp_path)["background_theme"] == "Afternoon"
             # The theme is still the one shown, and Apply keeps it.
