@@ -3,7 +3,7 @@ kept across restarts, the daily bonus, the avatar, log-out, log-in and the accou
 
 import pytest
 
-from support.account import Player, days_ago, today
+from support.account import RECORD_KEYS, Player, days_ago, today
 from support.driver import GameSession, wait_for
 from support.home import stored_settings
 from support.server import PASSWORD, Server
@@ -11,20 +11,10 @@ from support.server import PASSWORD, Server
 AVATAR = "Quen5Code/assets/avatars/avatar_22.png"
 EMAIL = "ann@example.com"
 PROGRESS = "/api/profile/progress/"
-RECORDS = (
-    "current_level",
-    "current_exp",
-    "next_level_exp",
-    "current_title_level",
-    "total_winning_rounds",
-    "total_losing_rounds",
-    "best_winning_score",
-    "worst_losing_score",
-)
 
 
 def records_of(account):
-    return {key: account.profile[key] for key in RECORDS}
+    return {key: account.profile[key] for key in RECORD_KEYS}
 
 
 def statistics(records):

@@ -4,7 +4,7 @@ done that was not."""
 
 import pytest
 
-from support.account import Player, days_ago
+from support.account import RECORD_KEYS, Player, days_ago
 from support.driver import GameSession, wait_for
 from support.server import ERROR_PAGE, HANG, PASSWORD, WRONG_SHAPE, Server, answer
 
@@ -90,16 +90,6 @@ def test_records_that_are_not_numbers_are_neither_taken_nor_sent_back(
 
 
 LARGEST = 2**53 - 1  # The largest record, and the largest whole number that JSON keeps exactly.
-RECORD_KEYS = (
-    "current_level",
-    "current_exp",
-    "next_level_exp",
-    "current_title_level",
-    "total_winning_rounds",
-    "total_losing_rounds",
-    "best_winning_score",
-    "worst_losing_score",
-)
 TUNING_KEYS = (
     "base_level_exp",
     "exp_additional_max",

@@ -44,6 +44,19 @@ table = lambda: GameScreen.game_app.root
 '''
 
 
+# The player's records, as the profile names them.
+RECORD_KEYS = (
+    "current_level",
+    "current_exp",
+    "next_level_exp",
+    "current_title_level",
+    "total_winning_rounds",
+    "total_losing_rounds",
+    "best_winning_score",
+    "worst_losing_score",
+)
+
+
 def today():
     return datetime.now(UTC).date()
 
@@ -157,4 +170,4 @@ class Player:
         self.game.frames(3)
 
 
-__all__ = ["HELPERS", "Player", "date", "days_ago", "today"]
+__all__ = ["HELPERS", "RECORD_KEYS", "Player", "date", "days_ago", "today"]
