@@ -95,7 +95,7 @@ Object send(const Object& self, const Object& method, const Object& endpoint, bo
     }
     options["headers"] = headers;
     return fetch(method.as<std::string>(), url, bridge::Seconds(self.get<double>("_timeout")),
-                 std::move(options));
+                 options);
 }
 
 }  // namespace
