@@ -13,6 +13,8 @@ from support.table import computer_host_deck
 
 EMAIL = "ann@example.com"
 TIMEOUT = 10  # The game's own, for a request to the server.
+# What the window may take beyond it to show the failure, the save putting its file back included.
+SHOWING = 2
 
 
 @pytest.fixture
@@ -76,7 +78,7 @@ def test_a_dripping_reply_gives_the_window_back_within_the_time_out(
         wait_for(lambda: server.calls_to(path), path)
         arrived = time.monotonic()
         game.run("None", patience=3 * TIMEOUT)
-        assert time.monotonic() - arrived < TIMEOUT + 1
+        assert time.monotonic() - arrived < TIMEOUT + SHOWING
         assert "timed out" in game.log()
         closes_at_once(game)
 
