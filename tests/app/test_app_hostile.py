@@ -24,6 +24,14 @@ def server():
         yield server
 
 
+def logged_in(game):
+    """Ann at the table, logged in through the form."""
+    player = Player(game)
+    player.open_table()
+    player.log_in_through_form(EMAIL, PASSWORD)
+    return player
+
+
 def log_in_through_the_form(player):
     player.press_until("table().login_button", "shows('Register')")
     player.fill(EMAIL, PASSWORD)
@@ -85,9 +93,7 @@ def test_a_dripping_reply_gives_the_window_back_within_the_time_out(
 
 def test_a_round_whose_progress_drips_still_ends_with_its_result(display, tmp_path, server):
     with GameSession(display, tmp_path, **server.env) as game:
-        player = Player(game)
-        player.open_table()
-        player.log_in_through_form(EMAIL, PASSWORD)
+        player = logged_in(game)
         server.fail(DRIP, "/api/profile/progress/")
         player.play_a_round()
         assert server.calls_to("/api/profile/progress/")
@@ -97,9 +103,7 @@ def test_a_round_whose_progress_drips_still_ends_with_its_result(display, tmp_pa
 
 def test_a_start_whose_version_and_profile_drip_still_reaches_the_table(display, tmp_path, server):
     with GameSession(display, tmp_path, **server.env) as game:
-        player = Player(game)
-        player.open_table()
-        player.log_in_through_form(EMAIL, PASSWORD)
+        logged_in(game)
         assert game.stop() == 0
 
     server.fail(DRIP, "/version/")

@@ -30,7 +30,7 @@ CALLS = {
 }
 
 
-def _stored(r):
+def _answered(r):
     return r is not None
 
 
@@ -39,12 +39,12 @@ def _stored(r):
 SUCCEEDED = {
     "login": lambda r: r.status_code == 200,
     "register": lambda r: r.status_code in (200, 201),
-    "get_game_params": _stored,
-    "get_data_profile": _stored,
-    "update_profile_settings": _stored,
-    "update_game_progress": _stored,
-    "get_game_state": _stored,
-    "update_game_state": _stored,
+    "get_game_params": _answered,
+    "get_data_profile": _answered,
+    "update_profile_settings": _answered,
+    "update_game_progress": _answered,
+    "get_game_state": _answered,
+    "update_game_state": _answered,
     "upload_avatar": lambda r: r["error"] == "",
     "send_feedback": lambda r: r["error"] == "",
     "list_friends": lambda r: r[0],
