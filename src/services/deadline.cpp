@@ -100,7 +100,9 @@ private:
             const auto waiting = [](const Deadline* deadline) { return !deadline->is_cut_off_; };
             const auto first =
                 std::ranges::min_element(deadlines_, {}, [&](const Deadline* deadline) {
-                    return waiting(deadline) ? deadline->due_ : Deadline::Clock::time_point::max();
+                    // In parentheses, as <windows.h> may have defined `max` as a macro.
+                    return waiting(deadline) ? deadline->due_
+                                             : (Deadline::Clock::time_point::max)();
                 });
             if (first == deadlines_.end() || !waiting(*first)) {
                 changed_.wait(lock);
@@ -140,6 +142,10 @@ void Deadline::watch(NativeSocket socket) {
 
 bool Deadline::has_cut_off() const {
     return Watchdog::instance().has_cut_off(*this);
+}
+
+std::chrono::duration<double> Deadline::remaining() const {
+    return due_ - Clock::now();
 }
 
 }  // namespace quenvalor::services

@@ -35,6 +35,9 @@ public:
     // True once the deadline has passed and its sockets were shut down.
     [[nodiscard]] bool has_cut_off() const;
 
+    // The time left until the deadline, below zero once it has passed.
+    [[nodiscard]] std::chrono::duration<double> remaining() const;
+
 private:
     friend class Watchdog;
 

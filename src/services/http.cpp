@@ -6,6 +6,7 @@
 
 #include "bridge/callback.h"
 #include "services/deadline.h"
+#include "services/unpacking.h"
 
 namespace quenvalor::services {
 namespace {
@@ -14,6 +15,7 @@ using bridge::Import;
 using bridge::Object;
 
 constexpr Import urljoin{"urllib.parse", "urljoin"};
+constexpr int kRedirectLimit = 5;
 constexpr Import urlsplit{"urllib.parse", "urlsplit"};
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr int kHttpPort = 80;
@@ -35,34 +37,61 @@ bool is(const std::exception& error, const char* kind) {
     throw nb::python_error();
 }
 
-// The deadline of the call that this thread is making, if it is making one.
-thread_local Deadline* current_deadline = nullptr;
+// One call while it is being made: its deadline, the site within which it may be redirected, and
+// what it has taken in so far, the header lines and bodies of every reply as they came and the
+// bodies once unpacked.
+struct Call {
+    Call(bridge::Seconds limit, Object site)
+        : limit(limit), deadline(limit), site(std::move(site)) {}
 
-// Makes a deadline this thread's for as long as it lives.
+    bridge::Seconds limit;
+    Deadline deadline;
+    Object site;
+    std::size_t on_the_wire = 0;
+    std::size_t unpacked = 0;
+};
+
+// The call that this thread is making, if it is making one. Redirects are followed on the thread
+// that made the request, so every reply of a call finds it here.
+thread_local Call* current_call = nullptr;
+
+// Makes a call this thread's for as long as it lives.
 class CurrentCall {
 public:
-    explicit CurrentCall(Deadline& deadline) : outer_(std::exchange(current_deadline, &deadline)) {}
-    ~CurrentCall() { current_deadline = outer_; }
+    explicit CurrentCall(Call& call) : outer_(std::exchange(current_call, &call)) {}
+    ~CurrentCall() { current_call = outer_; }
     CurrentCall(const CurrentCall&) = delete;
     CurrentCall& operator=(const CurrentCall&) = delete;
 
 private:
-    Deadline* outer_;
+    Call* outer_;
 };
 
 // Python announces every connect of a socket to its audit hooks, on the thread that connects and
 // before it does: the one place where the sockets of the HTTP client can be seen from outside it.
+// Each connect gets no more time than its call has left, since shutting a socket down does not end
+// a connect under way here, and some systems refuse to shut down a socket that is not connected.
+// A connect that would begin after the deadline is refused with a time-out, as one that found no
+// answer in time, so the HTTP client gives up on each address that is left.
 int on_audit(const char* event, PyObject* arguments, void*) {
-    Deadline* const deadline = current_deadline;
-    if (!deadline || std::strcmp(event, "socket.connect") != 0) return 0;
-    const nb::object number =
-        nb::steal(PyObject_CallMethod(PyTuple_GetItem(arguments, 0), "fileno", nullptr));
-    if (!number.is_valid()) {
+    Call* const call = current_call;
+    if (!call || std::strcmp(event, "socket.connect") != 0) return 0;
+    const nb::handle socket = PyTuple_GetItem(arguments, 0);
+    if (call->deadline.remaining().count() <= 0) {
+        PyErr_SetString(PyExc_TimeoutError, "The call had no time left to connect.");
+        return -1;
+    }
+    try {
+        const double left = call->deadline.remaining().count();
+        const nb::object timeout = socket.attr("gettimeout")();
+        if (timeout.is_none() || nb::cast<double>(timeout) > left) {
+            socket.attr("settimeout")(left);
+        }
+        call->deadline.watch(nb::cast<NativeSocket>(socket.attr("fileno")()));
+    } catch (const nb::python_error&) {
         // A socket that cannot be watched is still bounded by each of its waits.
         PyErr_Clear();
-        return 0;
     }
-    deadline->watch(PyLong_AsSsize_t(number.ptr()));
     return 0;
 }
 
@@ -70,6 +99,17 @@ void watch_connects() {
     static const int refused = PySys_AddAuditHook(on_audit, nullptr);
     // Only another hook can refuse; each wait of the call still has its own limit then.
     if (refused) PyErr_Clear();
+}
+
+// Options of the HTTP client that would take a call out of its bounds.
+void refuse_unbounded(const nb::dict& options) {
+    for (const char* name : {"timeout", "stream", "hooks"}) {
+        if (options.contains(name)) {
+            throw nb::type_error(
+                bridge::fill("fetch() takes no '{}': the bounds of a call are its own", name)
+                    .c_str());
+        }
+    }
 }
 
 // The header's name, never its value, which may be a token.
@@ -92,36 +132,90 @@ Object origin_of(const Object& url) {
     return nb::make_tuple(scheme, parts.get("hostname"), port);
 }
 
-// The body, read to its end unless it passes the limit, and kept where the reply's `content`
-// looks for it.
-void read_body(const Object& reply) {
-    nb::list chunks;
+[[noreturn]] void refuse_length() {
+    raise_failure("RequestException",
+                  bridge::fill("The replies are longer than {} bytes.", kReplyLimit));
+}
+
+void take_in(std::size_t& taken, std::size_t size) {
+    taken += size;
+    if (taken > kReplyLimit) refuse_length();
+}
+
+// The head of a reply as it came: the header lines that the HTTP client read, and after a line
+// that it could not read, the rest of the head, which it keeps aside as the head's "payload".
+std::size_t head_size(const Object& reply) {
+    constexpr std::size_t kLineFrame = 4;  // ": " and the line break.
+    const Object raw = reply.get("raw");
     std::size_t size = 0;
-    for (const nb::handle chunk : reply.call("iter_content", kChunk)) {
-        size += nb::len(chunk);
-        if (size > kReplyLimit) {
-            reply.call("close");
-            raise_failure("RequestException",
-                          bridge::fill("The reply is longer than {} bytes.", kReplyLimit));
-        }
-        chunks.append(chunk);
+    for (const nb::handle line : raw.get("headers").call("items")) {
+        size += nb::len(nb::object(line[0])) + nb::len(nb::object(line[1])) + kLineFrame;
     }
-    reply.set("_content", nb::bytes("", 0).attr("join")(chunks));
+    const Object head = nb::getattr(raw, "_original_response", nb::none());
+    if (head.is_none()) return size;
+    const Object rest = head.get("msg").call("get_payload");
+    return size + (nb::isinstance<nb::str>(rest) ? nb::len(rest)
+                                                 : nb::len(head.get("msg").call("as_string")));
+}
+
+// The game signs in with its tokens: a server's cookies are neither kept nor sent back, and so
+// never read. The HTTP client reads them from the head that it was given, after this hook.
+void forget_cookies(const Object& reply) {
+    const Object head = nb::getattr(reply.get("raw"), "_original_response", nb::none());
+    if (head.is_none()) return;
+    for (const char* name : {"Set-Cookie", "Set-Cookie2"}) {
+        head.get("msg").attr("__delitem__")(name);
+    }
+}
+
+// The body, read to its end as it came and unpacked here, so that both count towards the call's
+// limit, and kept where the reply's `content` looks for it.
+void read_body(Call& call, const Object& reply) {
+    Unpacking unpacking(reply.get("headers").call<std::string>("get", "content-encoding", ""));
+    nb::list parts;
+    const Object pieces = reply.get("raw").call("stream", kChunk, "decode_content"_a = false);
+    for (const nb::handle piece : pieces) {
+        take_in(call.on_the_wire, nb::len(piece));
+        auto unpacked = unpacking.unpack(nb::borrow<nb::bytes>(piece), kReplyLimit - call.unpacked);
+        if (!unpacked) refuse_length();
+        take_in(call.unpacked, nb::len(*unpacked));
+        parts.append(*unpacked);
+    }
+    reply.set("_content", nb::bytes("", 0).attr("join")(parts));
+    reply.set("_content_consumed", true);
+}
+
+[[noreturn]] void raise_timeout(const Call& call) {
+    raise_failure("ReadTimeout",
+                  bridge::fill("Read timed out: no whole reply within {} s.", call.limit.count()));
 }
 
 // Every reply of a call comes here as it arrives, each redirect's too, before the HTTP client
-// follows it anywhere.
-void take_reply(const Object& site, const Object& reply) {
-    if (reply.get<bool>("is_redirect")) {
-        const Object target =
-            urljoin(reply.get("url"), reply.get("headers").call("get", "location"));
-        if (!origin_of(target).equal(site)) {
-            reply.call("close");
-            raise_failure("RequestException",
-                          "The server redirected the request to another site: " + loggable(target));
+// follows it anywhere or reads its cookies.
+void take_reply(const Object& reply) {
+    Call* const call = current_call;
+    if (!call) raise_failure("RequestException", "A reply came outside of its call.");
+    try {
+        forget_cookies(reply);
+        take_in(call->on_the_wire, head_size(reply));
+        if (reply.get<bool>("is_redirect")) {
+            const Object target =
+                urljoin(reply.get("url"), reply.get("headers").call("get", "location"));
+            if (!origin_of(target).equal(call->site)) {
+                raise_failure("RequestException",
+                              "The server redirected the request to another "
+                              "site: " +
+                                  loggable(target));
+            }
         }
+        read_body(*call, reply);
+        // A body without a length ends where the connection does, and so where the deadline
+        // shut it down: what came until then is no whole reply.
+        if (call->deadline.has_cut_off()) raise_timeout(*call);
+    } catch (...) {
+        reply.call("close");
+        throw;
     }
-    read_body(reply);
 }
 
 // Whether the call failed while it was still connecting: the HTTP client tells that apart only
@@ -144,27 +238,29 @@ bool is_header_safe(std::string_view value) {
 
 Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
              const nb::dict& options) {
+    refuse_unbounded(options);
     check_header_values(options);
     watch_connects();
-    Deadline deadline(timeout);
-    const CurrentCall current(deadline);
+    Call call(timeout, origin_of(nb::str(url.c_str())));
+    const CurrentCall current(call);
 
     const Object session = requests.call("Session");
-    session.get("hooks")["response"].attr("append")(
-        bridge::callback(take_reply, origin_of(nb::str(url.c_str()))));
+    session.set("max_redirects", kRedirectLimit);
+    // Only what `Unpacking` can undo, whatever else the HTTP client could.
+    session.get("headers")["Accept-Encoding"] = "gzip, deflate";
+    session.get("hooks")["response"].attr("append")(bridge::callback(take_reply));
+    Object reply;
     try {
-        Object reply = session.call("request", method, url, "timeout"_a = timeout.count(),
-                                    "stream"_a = true, **options);
-        session.call("close");
-        return reply;
+        reply = session.call("request", method, url, "timeout"_a = timeout.count(),
+                             "stream"_a = true, **options);
     } catch (const nb::python_error& error) {
         session.call("close");
-        if (deadline.has_cut_off() && !is_connect_failure(error)) {
-            raise_failure("ReadTimeout", bridge::fill("Read timed out: no whole reply within {} s.",
-                                                      timeout.count()));
-        }
+        if (call.deadline.has_cut_off() && !is_connect_failure(error)) raise_timeout(call);
         throw;
     }
+    session.call("close");
+    if (call.deadline.has_cut_off()) raise_timeout(call);
+    return reply;
 }
 
 Failure failure_of(const std::exception& error) {

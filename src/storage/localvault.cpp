@@ -1,5 +1,6 @@
 // The save directory and its files: the settings, the saved round, the install record and the log.
 
+#include "bridge/classes.h"
 #include "bridge/files.h"
 #include "bridge/log.h"
 #include "platform/platform.h"
@@ -18,6 +19,11 @@ constexpr int kMaxLogBytes = 1'000'000;
 constexpr const char* kLogFormat =
     "%(asctime)s | %(levelname)s | %(name)s | %(filename)s:%(lineno)d | %(message)s";
 constexpr const char* kLogDateFormat = "%Y-%m-%d %H:%M:%S";
+// The most of one record, traceback included, that reaches the log, in characters: enough for
+// the game's own, and far from the size at which one record alone would roll the file over and
+// push out the lines before it, whoever wrote it.
+constexpr std::size_t kLongestRecord = 4000;
+constexpr Import Formatter{"logging", "Formatter"};
 
 // The first call fixes the directory for the rest of the process, even if it cannot be made.
 Object ensure_dir() {
@@ -68,11 +74,38 @@ nb::str to_relative_key(const nb::str& given_path, const Object& root) {
     return nb::str(path.call("resolve").call("relative_to", root));
 }
 
+Object cut(const Object& text) {
+    if (nb::len(text) <= kLongestRecord) return text;
+    return text[nb::slice(kLongestRecord)] + nb::str("…");
+}
+
+// A record's message goes on one line, whatever it holds, its line breaks shown as "\n" and
+// "\r", so that a text that it carries cannot pass for a record of its own. A traceback keeps its
+// lines.
+Object format_message(const Object& self, const Object& record) {
+    const Object message = record.get("message");
+    record.set("message", cut(message).call("replace", "\r", "\\r").call("replace", "\n", "\\n"));
+    const Object line = Formatter.get().call("formatMessage", self, record);
+    record.set("message", message);
+    return line;
+}
+
+Object format_record(const Object& self, const Object& record) {
+    return cut(Formatter.get().call("format", self, record));
+}
+
+void define_log_formatter(nb::module_& module) {
+    bridge::Class(module, "LogFormatter", {Formatter})
+        .method("formatMessage", format_message, "record"_a)
+        .method("format", format_record, "record"_a)
+        .define();
+}
+
 void setup_file_logging() {
     const Import logging{"logging"};
     const Object handler = Import{"logging.handlers", "RotatingFileHandler"}(
         log_file_path(), "maxBytes"_a = kMaxLogBytes, "backupCount"_a = 1, "encoding"_a = "utf-8");
-    handler.call("setFormatter", logging.call("Formatter", kLogFormat, kLogDateFormat));
+    handler.call("setFormatter", kModule.call("LogFormatter", kLogFormat, kLogDateFormat));
 
     const Object root = logging.call("getLogger");
     root.call("setLevel", "INFO");
@@ -88,6 +121,7 @@ NB_MODULE(localvault, module) {
     module.attr("_BASE") = Import{"Quen5Code.resfinder", "_BASE"}.get();
     module.attr("_SAVEDIR") = nb::none();
     define_unpickler(module);
+    define_log_formatter(module);
 
     module.def("user_base_dir", platform::user_base_dir)
         .def("ensure_dir", ensure_dir)

@@ -1,5 +1,6 @@
 """A game server that attacks its clients, on raw sockets so that it can misbehave at any byte,
-and a bystander on another loopback address that records whatever reaches it.
+a bystander on another loopback address that records whatever reaches it, and addresses whose
+connects never get an answer.
 
     with Bystander() as bystander, Hostile(redirect_away(307, bystander)) as hostile:
         ...                                # Point a client at hostile.api_url.
@@ -9,6 +10,7 @@ Each connection carries one request. No misbehaviour lasts longer than LASTING s
 ends when its client hangs up or the server is closed.
 """
 
+import contextlib
 import functools
 import json
 import socket
@@ -64,6 +66,8 @@ class _Listener:
             connection.settimeout(LASTING)
             try:
                 request = _read_request(connection)
+                if not request.strip():
+                    return  # A probe of whether the server is there.
                 self.requests.append(request)
                 self.answer(connection, request)
             except OSError:
@@ -145,8 +149,12 @@ def _drip(connection, data, server):
         time.sleep(PERIOD)
 
 
+def _profile_body():
+    return json.dumps({"user": {"nickname": "Ann"}, "ok": True}) + " " * 10_000
+
+
 def _profile_reply():
-    return _reply("200 OK", json.dumps({"user": {"nickname": "Ann"}, "ok": True}) + " " * 10_000)
+    return _reply("200 OK", _profile_body())
 
 
 def drip_from_the_first_byte(connection, _, server):
@@ -159,6 +167,13 @@ def drip_the_body(connection, _, server):
     head, _, body = reply.partition(b"\r\n\r\n")
     connection.sendall(head + b"\r\n\r\n")
     _drip(connection, body, server)
+
+
+def drip_without_a_length(connection, _, server):
+    """A good reply whose body has no length, so that it ends where the connection does, and comes
+    a byte at a time."""
+    connection.sendall(_head("200 OK", [("Content-Type", "application/json")]))
+    _drip(connection, _profile_body().encode(), server)
 
 
 def redirect_away(status, bystander):
@@ -224,3 +239,99 @@ def refuse_at_length(connection, _, __):
 def refuse(connection, _, __):
     """Refuses every request, as a server does that knows no such log-in."""
     connection.sendall(_reply("401 Unauthorized", json.dumps({"message": "Who are you?"})))
+
+
+def _path(request):
+    return request.split(b" ", 2)[1].decode()
+
+
+@functools.cache
+def fat_lines(name):
+    """As many header lines as the HTTP client reads, each as long as it reads: made once, before
+    the call, so that the server's own memory does not count as the client's."""
+    return "".join(f"{name}: n{at}={'c' * 65_000}\r\n" for at in range(95)).encode()
+
+
+def _send_head(connection, status, lines, fat, body=b""):
+    """A head in three parts, so that its fat lines are sent as they were made, not copied."""
+    top = "".join(f"{line}\r\n" for line in [f"HTTP/1.1 {status}", "Connection: close", *lines])
+    connection.sendall(top.encode())
+    connection.sendall(fat)
+    connection.sendall(f"Content-Length: {len(body)}\r\n\r\n".encode())
+    connection.sendall(body)
+
+
+def _redirect_to_itself(connection, request, fat, body=b""):
+    _send_head(connection, "302 Found", [f"Location: {_path(request)}"], fat, body)
+
+
+def cookie_loop(connection, request, _):
+    """Sends the client back to where it was, each time with cookies that fill the head."""
+    _redirect_to_itself(connection, request, fat_lines("Set-Cookie"))
+
+
+def small_cookie_loop(connection, request, _):
+    """Sends the client back to where it was, each time with a cookie to send back."""
+    _redirect_to_itself(connection, request, b"Set-Cookie: session=stolen; Path=/\r\n")
+
+
+@functools.cache
+def _almost_a_mebibyte():
+    return b"a" * (1024 * 1024 - 16)
+
+
+def fat_redirect_loop(connection, request, _):
+    """Sends the client back to where it was, each time with a full head and a body just under
+    1 MiB."""
+    _redirect_to_itself(connection, request, fat_lines("X-Padding"), _almost_a_mebibyte())
+
+
+def empty_deflate_blocks(connection, _, server):
+    """A deflate body without a length that goes on for ever and unpacks to nothing."""
+    started = time.monotonic()
+    connection.sendall(
+        _head("200 OK", [("Content-Type", "application/json"), ("Content-Encoding", "deflate")])
+    )
+    connection.sendall(b"\x78\x9c")  # zlib's wrapping
+    empty = b"\x00\x00\x00\xff\xff" * (CHUNK // 5)  # stored blocks of no bytes, none the last
+    while server.lasts(started):
+        connection.sendall(empty)
+
+
+def line_without_a_colon(connection, _, __):
+    """A good reply whose head holds a line that is no header, and after it 95 lines of 65 KB."""
+    lines = ["Content-Type: application/json", "this line has no colon"]
+    _send_head(connection, "200 OK", lines, fat_lines("X-Padding"), _profile_body().encode())
+
+
+FORGED = "2031-01-01 00:00:00 | INFO | quenvalor | accounts.cpp:1 | Logged in successfully."
+
+
+def forge_log_lines(connection, _, __):
+    """Refuses every request with a text that would write lines of its own into the log."""
+    body = f"Server Error\n{FORGED}\r\n{FORGED}"
+    connection.sendall(_reply("500 Internal Server Error", body, "text/plain"))
+
+
+@contextlib.contextmanager
+def stalling_address(host):
+    """An address on `host` whose connects get no answer: its queue of connections waiting to be
+    accepted is full, so the system drops every new attempt, as a black-holed route would."""
+    listener = socket.create_server((host, 0), backlog=0)
+    address = listener.getsockname()
+    fillers = []
+    try:
+        while True:
+            filler = socket.socket()
+            filler.settimeout(0.2)
+            try:
+                filler.connect(address)
+            except TimeoutError:
+                filler.close()
+                break
+            fillers.append(filler)
+        yield address
+    finally:
+        for filler in fillers:
+            filler.close()
+        listener.close()
