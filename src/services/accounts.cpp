@@ -19,6 +19,12 @@ bool has_tokens(const Object& body) {
     return answer.contains("access_token") && answer.contains("refresh_token");
 }
 
+// A log-in's reply lets the player in only with an access token to sign in with.
+bool has_access_token(const Object& body) {
+    const Object token = member(body, "access_token", nb::none());
+    return nb::isinstance<nb::str>(token) && nb::len(token) > 0;
+}
+
 void save_tokens(const Object& self, const Object& body) {
     self.get("token_manager")
         .call("save_tokens", member(body, "access_token", nb::none()),
@@ -42,7 +48,9 @@ Object login(const Object& self, const Object& email, const Object& password,
             Object reply = request(self, "POST", "/login/", bridge::record("json"_a = body), false);
             if (status_of(reply) == 200) {
                 const Object answer = body_of(reply);
-                if (!has_tokens(answer)) throw nb::key_error("the reply holds no tokens");
+                if (!has_tokens(answer) || !has_access_token(answer)) {
+                    throw nb::key_error("the reply holds no tokens");
+                }
                 save_tokens(self, answer);
                 return reply;
             }

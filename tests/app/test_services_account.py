@@ -29,6 +29,15 @@ class TestLogin:
             (answer({"message": "Invalid email or password."}, 401), "Invalid email or password."),
             (answer({"detail": "no"}, 403), "Login failed"),
             (answer({"access_token": "a"}), "An unexpected error occurred."),  # No refresh token.
+            *(
+                (
+                    answer(
+                        {"message": "Login successful.", "access_token": no, "refresh_token": "r"}
+                    ),
+                    "An unexpected error occurred.",
+                )
+                for no in ("", None, 7)
+            ),
             (ERROR_PAGE, "An unexpected error occurred."),
         ],
     )
