@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "app/avatars.h"
 #include "bridge/files.h"
 #include "bridge/log.h"
 
@@ -34,8 +35,8 @@ std::string Assets::image(std::string_view name) const {
 }
 
 std::string Assets::avatar(const std::string& source) const {
-    if (source.starts_with("http") || source.find('/') != std::string::npos) return source;
-    return base + "/avatars/" + source;
+    if (is_web_address(source)) return source;
+    return base + "/avatars/" + source.substr(source.find_last_of("/\\") + 1);
 }
 
 std::string Assets::card(rules::Card card) const {

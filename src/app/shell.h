@@ -45,7 +45,8 @@ struct Assets {
     // Logs a warning when the file is missing, and gives the path all the same.
     [[nodiscard]] static std::string find(std::string_view relative);
     [[nodiscard]] std::string image(std::string_view name) const;
-    // A name of the avatars folder; a web address or a path stays as it is.
+    // A picture of the avatars folder, by its name or the last part of a path; a web address stays
+    // as it is.
     [[nodiscard]] std::string avatar(const std::string& source) const;
     // Cards face up: the rank, the suit's digit and ".png"; a joker is its kind alone.
     [[nodiscard]] std::string card(rules::Card card) const;

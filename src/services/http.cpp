@@ -41,12 +41,13 @@ bool is(const std::exception& error, const char* kind) {
 // what it has taken in so far, the header lines and bodies of every reply as they came and the
 // bodies once unpacked.
 struct Call {
-    Call(bridge::Seconds limit, Object site)
-        : limit(limit), deadline(limit), site(std::move(site)) {}
+    Call(bridge::Seconds timeout, Object site, std::size_t limit)
+        : timeout(timeout), deadline(timeout), site(std::move(site)), limit(limit) {}
 
-    bridge::Seconds limit;
+    bridge::Seconds timeout;
     Deadline deadline;
     Object site;
+    std::size_t limit;
     std::size_t on_the_wire = 0;
     std::size_t unpacked = 0;
 };
@@ -132,14 +133,14 @@ Object origin_of(const Object& url) {
     return nb::make_tuple(scheme, parts.get("hostname"), port);
 }
 
-[[noreturn]] void refuse_length() {
+[[noreturn]] void refuse_length(const Call& call) {
     raise_failure("RequestException",
-                  bridge::fill("The replies are longer than {} bytes.", kReplyLimit));
+                  bridge::fill("The replies are longer than {} bytes.", call.limit));
 }
 
-void take_in(std::size_t& taken, std::size_t size) {
+void take_in(const Call& call, std::size_t& taken, std::size_t size) {
     taken += size;
-    if (taken > kReplyLimit) refuse_length();
+    if (taken > call.limit) refuse_length(call);
 }
 
 // The head of a reply as it came: the header lines that the HTTP client read, and after a line
@@ -175,10 +176,10 @@ void read_body(Call& call, const Object& reply) {
     nb::list parts;
     const Object pieces = reply.get("raw").call("stream", kChunk, "decode_content"_a = false);
     for (const nb::handle piece : pieces) {
-        take_in(call.on_the_wire, nb::len(piece));
-        auto unpacked = unpacking.unpack(nb::borrow<nb::bytes>(piece), kReplyLimit - call.unpacked);
-        if (!unpacked) refuse_length();
-        take_in(call.unpacked, nb::len(*unpacked));
+        take_in(call, call.on_the_wire, nb::len(piece));
+        auto unpacked = unpacking.unpack(nb::borrow<nb::bytes>(piece), call.limit - call.unpacked);
+        if (!unpacked) refuse_length(call);
+        take_in(call, call.unpacked, nb::len(*unpacked));
         parts.append(*unpacked);
     }
     reply.set("_content", nb::bytes("", 0).attr("join")(parts));
@@ -186,8 +187,8 @@ void read_body(Call& call, const Object& reply) {
 }
 
 [[noreturn]] void raise_timeout(const Call& call) {
-    raise_failure("ReadTimeout",
-                  bridge::fill("Read timed out: no whole reply within {} s.", call.limit.count()));
+    raise_failure("ReadTimeout", bridge::fill("Read timed out: no whole reply within {} s.",
+                                              call.timeout.count()));
 }
 
 // Every reply of a call comes here as it arrives, each redirect's too, before the HTTP client
@@ -197,7 +198,7 @@ void take_reply(const Object& reply) {
     if (!call) raise_failure("RequestException", "A reply came outside of its call.");
     try {
         forget_cookies(reply);
-        take_in(call->on_the_wire, head_size(reply));
+        take_in(*call, call->on_the_wire, head_size(reply));
         if (reply.get<bool>("is_redirect")) {
             const Object target =
                 urljoin(reply.get("url"), reply.get("headers").call("get", "location"));
@@ -237,11 +238,11 @@ bool is_header_safe(std::string_view value) {
 }
 
 Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
-             const nb::dict& options) {
+             const nb::dict& options, std::size_t limit) {
     refuse_unbounded(options);
     check_header_values(options);
     watch_connects();
-    Call call(timeout, origin_of(nb::str(url.c_str())));
+    Call call(timeout, origin_of(nb::str(url.c_str())), limit);
     const CurrentCall current(call);
 
     const Object session = requests.call("Session");

@@ -16,8 +16,9 @@ namespace quenvalor::services {
 
 inline constexpr bridge::Import requests{"requests"};
 
-// The most of a reply's body that is read, counted after unpacking. No reply of the game's server
-// comes near it; a longer one fails its call.
+// The most that one call takes in, unless it asks for another limit: the heads and bodies of all
+// its replies, redirects included, as they come, and again their bodies after unpacking. No call
+// to the game's server comes near it; a longer one fails.
 inline constexpr std::size_t kReplyLimit = std::size_t{1024} * 1024;
 // The most of a server's text that goes into the log, in characters.
 inline constexpr std::size_t kLoggedLength = 300;
@@ -25,15 +26,19 @@ inline constexpr std::size_t kLoggedLength = 300;
 // Sends one request and reads its reply whole, with `options` as the HTTP client takes them. Every
 // request of the game goes through here, and what a server does cannot stretch it:
 // - It lasts no longer than `timeout`, counted from the start, connecting included. A server that
-//   stalls or drips is cut off there with the HTTP client's own `ReadTimeout`; one that is slow to
-//   accept the connection gives its `ConnectTimeout`, which is also a connection error.
-// - It follows a redirect only within the site of `url`: the same scheme, host and port. One that
-//   leads anywhere else is not followed, and the call fails, as it does after a body longer than
-//   `kReplyLimit`.
+//   stalls or drips is cut off there with the HTTP client's own `ReadTimeout`, even when what came
+//   until then could pass for a whole reply; a connect gets no more than the time left, and none
+//   begins after it, which gives the HTTP client's `ConnectTimeout`, also a connection error.
+// - It follows at most five redirects, and only within the site of `url`: the same scheme, host and
+//   port. One that leads anywhere else is not followed, and the call fails.
+// - It takes in no more than `limit` bytes, counted on the wire and again after unpacking, and
+//   reads and keeps no cookie: the game signs in with its tokens.
 // - It sends no header value that holds a line break, and says which header it was, not what.
-// Each failure raises a `requests.RequestException`.
+// Each failure raises a `requests.RequestException`. The options that would switch a bound off,
+// `timeout`, `stream` and `hooks`, are refused with a `TypeError`. The name lookup before the
+// connect is the system's, and no deadline bounds it.
 bridge::Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
-                     const nb::dict& options = {});
+                     const nb::dict& options = {}, std::size_t limit = kReplyLimit);
 
 // Whether a text can be a header's value as it stands: it holds no line break or NUL, which would
 // end the header and begin another, and begins with no white space.

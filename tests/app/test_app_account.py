@@ -112,7 +112,11 @@ def test_one_players_life(display, tmp_path):
 
             player.log_in_through_form(EMAIL, PASSWORD)
             assert player.run("table().player0_nickname_label.text") == "ann"
-            assert player.run("table().player0_img.source") == ann.profile["avatar"]
+            # Fetched from the server by the game itself, and shown once it has come.
+            player.wait(
+                f"table().player0_img.avatar_address == {ann.profile['avatar']!r}"
+                " and table().player0_img.source == '' and table().player0_img.texture"
+            )
 
             player.open_dashboard()
             player.press_text("Friends")

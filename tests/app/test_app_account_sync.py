@@ -6,6 +6,7 @@ import pytest
 
 from support.account import Player
 from support.driver import Display, GameSession
+from support.home import stored_settings
 from support.server import Server
 
 TODAY = "2025-03-10"
@@ -65,6 +66,9 @@ AVATARS = [
     ("C:\\Users\\ann\\Pictures\\me.png", "me.png", "me.png"),
     ("/home/ann/me.png", "me.png", "me.png"),
     ("https://cdn.example/media/7/me.png", "https://cdn.example/media/7/me.png", None),
+    # Paths that would lead out of the game's pictures, the first dressed as a web address.
+    ("http/../../../../etc/passwd", "passwd", "passwd"),
+    ("a\\b/../../../etc/passwd", "passwd", "passwd"),
     ("", "avatar_47.png", "avatar_47.png"),
     (None, "avatar_47.png", "avatar_47.png"),
 ]
@@ -77,7 +81,12 @@ def test_a_profiles_avatar_becomes_a_plain_name_or_stays_an_address(session, giv
     server.calls.clear()
     game.run(f"quenvalor.update_local_params({{'avatar': {given!r}, 'language': 'en'}})")
     assert game.run("GameScreen.update_player_local_display(player_id=0)") is None
-    assert game.run("table().player0_img.source").endswith(kept)
+    assert stored_settings(game.home)["avatar_files"][0] == kept
+    if kept.startswith("https://"):
+        # Fetched by the game itself, and shown once it has come.
+        assert game.run("table().player0_img.avatar_address") == kept
+    else:
+        assert game.run("table().player0_img.source").endswith(f"/avatars/{kept}")
     sent = [call.json["avatar"] for call in server.calls_to("/api/profile/update/")]
     assert sent == ([] if pushed is None else [pushed])
 

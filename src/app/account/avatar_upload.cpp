@@ -27,7 +27,7 @@ void keep_server_avatar(Shell& shell) {
     const auto profile = profile_of(shell.api_client.call("get_data_profile"));
     const auto address = profile ? bridge::field<std::string>(*profile, "avatar") : std::nullopt;
     if (!address || address->empty()) return;
-    shell.settings.avatar_files[0] = *address;
+    shell.settings.avatar_files[0] = avatar_from_server(*address);
     (void)keep_settings(shell);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/account/login_popup.h"
 #include "app/account/profile_sync.h"
+#include "app/avatars.h"
 #include "app/dialogs/message_popup.h"
 #include "app/shell.h"
 #include "app/startup/network.h"
@@ -240,13 +241,13 @@ void open_dashboard_popup(Shell& shell, const std::string& language) {
     const Ui ui(shell);
     const Dashboard dashboard{
         .dashboard_popup = ui.popup(b.text(kTitle), {0.5, 0.95}),
-        .avatar_img = kivy::AsyncImage(
-            "size_hint"_a = Hint{1, 0.75}, "fit_mode"_a = "contain", "nocache"_a = true,
-            "source"_a = shell.assets.avatar(shell.settings.avatar_files[0])),
+        .avatar_img = kivy::AsyncImage("size_hint"_a = Hint{1, 0.75}, "fit_mode"_a = "contain",
+                                       "nocache"_a = true),
         .account_desk = account_desk,
         .language = language,
         .nick_name = nick_name,
     };
+    show_avatar_in(dashboard.avatar_img, shell.settings.avatar_files[0]);
     const Widget divider = widgets::CustomDivider("size_hint_y"_a = nb::none(),
                                                   "height"_a = dp(2 * shell.metrics.scale));
     dashboard.dashboard_popup.content(ui.column({

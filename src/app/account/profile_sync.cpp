@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/account/server_numbers.h"
+#include "app/avatars.h"
 #include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
 #include "app/table/switches.h"
@@ -92,16 +93,16 @@ void push_login_date(const Shell& shell, const std::string& day, std::int64_t st
                           "consecutive_login_days"_a = streak);
 }
 
-// The last piece of a path, as the server may have kept a picture from another system.
+// The last piece of a path, whichever its separators, as the server may have kept a picture from
+// another system.
 std::string file_name_of(const std::string& path) {
-    if (path.find('\\') != std::string::npos) {
+    std::string mended;
+    for (const char c : path) {
         // A "\a" that became a bell in a path written as a literal.
-        std::string mended;
-        for (const char c : path)
-            mended += c == '\a' ? std::string("\\a") : std::string(1, c);
-        return mended.substr(mended.rfind('\\') + 1);
+        const bool is_bell = c == '\a' && path.find('\\') != std::string::npos;
+        mended += is_bell ? std::string("\\a") : std::string(1, c);
     }
-    return path.substr(path.rfind('/') + 1);
+    return mended.substr(mended.find_last_of("/\\") + 1);
 }
 
 // The daily log-in streak, after the profile has been copied in.
@@ -225,6 +226,10 @@ void check_user_info(Shell& shell, const Object& token_manager, const Object& ap
         });
 }
 
+std::string avatar_from_server(const std::string& avatar) {
+    return is_web_address(avatar) ? avatar : file_name_of(avatar);
+}
+
 void update_local_params(Shell& shell, const nb::dict& profile) {
     const bool is_chinese = text_field(profile, "language") == kChineseProfile;
     follow_language(shell, is_chinese ? bridge::Language::Chinese : bridge::Language::English);
@@ -239,8 +244,8 @@ void update_local_params(Shell& shell, const nb::dict& profile) {
         root_log.info("Updating local params with avatar file: {}",
                       services::loggable(avatar_file));
     }
-    if (!avatar_file.starts_with("http") && avatar_file.find_first_of("\\/") != std::string::npos) {
-        avatar_file = file_name_of(avatar_file);
+    if (const std::string kept = avatar_from_server(avatar_file); kept != avatar_file) {
+        avatar_file = kept;
         push_avatar(shell, avatar_file);
         root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
     }

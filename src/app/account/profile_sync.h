@@ -47,6 +47,9 @@ std::optional<nb::dict> profile_of(const bridge::Object& value);
 // profile cannot be had. Every request goes through the given client.
 void check_user_info(Shell& shell, const bridge::Object& token_manager,
                      const bridge::Object& api_client);
+// An avatar from the server, as the settings keep it: a web address whole, and anything else as a
+// picture's name, the last part of its path.
+std::string avatar_from_server(const std::string& avatar);
 // The profile's language, avatar and nickname into the settings, which are saved. An avatar that
 // the server lacks, or keeps as a path, is pushed back as a plain name.
 void update_local_params(Shell& shell, const nb::dict& profile);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/avatars.h"
 #include "app/dialogs/settings_form.h"
 #include "app/shell.h"
 #include "bridge/files.h"
@@ -45,8 +46,7 @@ void show_avatar(const Shell& shell, rules::PlayerId seat) {
     const auto table = shell.table.root();
     if (!table) return;
     const Widget picture = table->get("player_img")[nb::int_(seat)];
-    picture.set("source", shell.assets.avatar(
-                              shell.settings.avatar_files.at(static_cast<std::size_t>(seat))));
+    show_avatar_in(picture, shell.settings.avatar_files.at(static_cast<std::size_t>(seat)));
     picture.call("reload");
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "app/avatars.h"
 #include "app/shell.h"
 #include "app/table/toolbar.h"
 #include "bridge/classes.h"
@@ -136,9 +137,8 @@ struct Builder {
             kivy::BoxLayout("orientation"_a = "horizontal", "size_hint"_a = layout.box);
         box.set("pos_hint", centred());
         const bridge::WidgetClass& kind = seat == 0 ? kivy::AsyncImage : kivy::Image;
-        const Widget picture =
-            kind("source"_a = shell.assets.avatar(shell.settings.avatar_files.at(index)),
-                 "size_hint"_a = Hint{0.5, 1}, "fit_mode"_a = "contain");
+        const Widget picture = kind("size_hint"_a = Hint{0.5, 1}, "fit_mode"_a = "contain");
+        show_avatar_in(picture, shell.settings.avatar_files.at(index));
         const Widget info =
             kivy::GridLayout("cols"_a = 1, "spacing"_a = 0, "size_hint"_a = layout.info);
         info.set("pos_hint", centred());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/avatars.h"
 #include "app/dialogs/message_popup.h"
 #include "app/dialogs/records_popup.h"
 #include "app/shell.h"
@@ -124,8 +125,7 @@ void TableView::update_player_local_display(PlayerId seat) {
     if (!table) return;
     const auto index = static_cast<std::size_t>(seat);
     seat_widget(*table, "player_name_label", seat).set("text", shell_.settings.nickname);
-    seat_widget(*table, "player_img", seat)
-        .set("source", shell_.assets.avatar(shell_.settings.avatar_files.at(index)));
+    show_avatar_in(seat_widget(*table, "player_img", seat), shell_.settings.avatar_files.at(index));
     seat_widget(*table, "player_title_label", seat)
         .set("text", shell_.texts.title(shell_.player_records.current_title_level));
 }
