@@ -1,13 +1,18 @@
 """The game in its real window against a server that drips its replies, a byte a second: each
 call that the window waits for gives it back within its time-out, a round still reaches its
-result, the start still reaches the table, and closing the window then ends the game at once."""
+result, the start still reaches the table, and closing the window then ends the game at once.
+So does an avatar at an address that drips or sends too much, and a site whose version comes
+without a length and never ends."""
 
+import re
 import time
+from pathlib import Path
 
 import pytest
 
 from support.account import Player
 from support.driver import GameSession, wait_for
+from support.hostile import Hostile, drip_from_the_first_byte, drip_without_a_length, oversize
 from support.server import DRIP, PASSWORD, Server
 from support.table import computer_host_deck
 
@@ -114,3 +119,53 @@ def test_a_start_whose_version_and_profile_drip_still_reaches_the_table(display,
         wait_for(lambda: server.calls_to("/api/dataprofile/"), "the kept log-in's profile")
         wait_for(lambda: game.log().count("Failed to load profile"), "the profile's time-out")
         closes_at_once(game)
+
+
+def peak_memory(game):
+    """The most memory that the game has had resident so far, in bytes."""
+    status = Path(f"/proc/{game.pid}/status").read_text()
+    return int(re.search(r"VmHWM:\s+(\d+) kB", status).group(1)) * 1024
+
+
+AVATARS = {"256 MiB": oversize, "dripped": drip_from_the_first_byte}
+MEMORY_ALLOWED = 64 * 1024 * 1024
+
+
+@pytest.mark.parametrize("fault", AVATARS, ids=AVATARS)
+def test_an_avatar_at_a_hostile_address_costs_no_memory_and_holds_nothing_up(
+    display, tmp_path, server, fault
+):
+    with GameSession(display, tmp_path, **server.env) as game:
+        logged_in(game).open_dashboard()
+        normal = peak_memory(game)
+        assert game.stop() == 0
+
+    with Hostile(AVATARS[fault]) as hostile:
+        server.world.accounts[EMAIL].profile["avatar"] = f"{hostile.url}/media/1/me.png"
+        with GameSession(display, tmp_path, **server.env) as game:
+            player = Player(game)
+            game.wait_for_table()
+            wait_for(lambda: hostile.requests, "the avatar's request")
+            player.open_dashboard()
+            if fault == "256 MiB":
+                wait_for(lambda: "Could not show the avatar" in game.log(), "the avatar's failure")
+            assert player.run("table().player0_img.source").endswith("/avatars/avatar_47.png")
+            assert peak_memory(game) - normal < MEMORY_ALLOWED
+            closes_at_once(game)
+        assert all(b"authorization" not in request.lower() for request in hostile.requests)
+
+
+def test_a_version_that_comes_without_a_length_and_never_ends_is_no_version(display, tmp_path):
+    with Hostile(drip_without_a_length) as hostile:
+        site = {
+            "QUENVALOR_SITE_URL": hostile.url,
+            "QUENVALOR_PROBE_ADDRESS": f"{hostile.host}:{hostile.port}",
+        }
+        with GameSession(display, tmp_path, **site) as game:
+            player = Player(game)
+            game.wait_for_table()
+            log = game.log()
+            assert re.search(r"Version check failed: .*timed out", log)
+            assert "new version" not in log
+            assert "new version" not in player.run("table().message_label.text")
+            closes_at_once(game)
