@@ -373,6 +373,36 @@ def test_the_log_path_is_relative_without_a_home(tmp_path):
     assert first.endswith("| Quenvalor: logging initialized -> .quenvalor/quenvalor.log")
 
 
+def test_a_record_is_cut_and_its_message_kept_on_one_line_but_a_traceback_keeps_its_lines(
+    tmp_path,
+):
+    found = in_child(
+        tmp_path,
+        """
+import logging
+lv.setup_file_logging()
+log = logging.getLogger("urllib3")
+log.warning("a header line: %s", "h" * 6_000_000)
+log.warning("Failed\\n2031-01-01 00:00:00 | INFO | root | x.py:1 | Logged in.\\r\\nend")
+try:
+    raise ValueError("broken")
+except ValueError:
+    log.exception("It broke")
+print(json.dumps(lv.log_file_path().read_text(encoding="utf-8").splitlines()))
+""",
+    )
+    initialized, long, forged, broke, *traceback = found
+    assert "logging initialized" in initialized
+    assert len(long) == 4001
+    assert long.endswith("h…")
+    assert forged.endswith(
+        "| Failed\\n2031-01-01 00:00:00 | INFO | root | x.py:1 | Logged in.\\r\\nend"
+    )
+    assert broke.endswith("| It broke")
+    assert traceback[0] == "Traceback (most recent call last):"
+    assert traceback[-1] == "ValueError: broken"
+
+
 def test_the_log_rolls_over_at_a_million_bytes_into_one_backup(tmp_path):
     found = in_child(
         tmp_path,
@@ -396,7 +426,7 @@ def sizes():
     return [path.stat().st_size, backup.stat().st_size if backup.exists() else None]
 
 def fill_to(reach):
-    while path.stat().st_size < 990_000:
+    while path.stat().st_size < 997_000:  # So that the record that reaches the mark is not cut.
         emit("x" * 1000)
     before = path.stat().st_size
     emit("y" * (reach - before - length("")))

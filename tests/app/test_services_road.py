@@ -121,6 +121,15 @@ def test_each_failure_is_logged_once_by_its_kind(server, road, game_log):
     assert "multiple values for keyword argument 'timeout'" in game_log()[2]
 
 
+@pytest.mark.parametrize(
+    "option", [{"stream": False}, {"hooks": {"response": []}}], ids=["stream", "hooks"]
+)
+def test_a_call_keeps_its_bounds_whatever_its_caller_asks(server, road, game_log, option):
+    reply = road.request("GET", "/fine/", **option)
+    assert (reply.status_code, server.calls) == (0, [])
+    assert f"fetch() takes no '{next(iter(option))}'" in game_log()[0]
+
+
 def test_the_localized_texts(road):
     assert road.get_localized_message("unexpected_error") == "An unexpected error occurred."
     road.language = "zh-hans"
