@@ -1,12 +1,15 @@
 """The request road of ServerLink: the token gate, the headers, the address and the offline
 replies that stand in for every failure of the network."""
 
+import gzip
+import json
 import logging
+import zlib
 
 import pytest
 
 from Quen5Code.services.serverlink import FakeResponse, ServerLink
-from support.server import CUT_OFF, HANG, answer
+from support.server import CUT_OFF, HANG, Answer, answer
 
 pytest_plugins = ["support.clients"]
 
@@ -128,6 +131,40 @@ def test_a_call_keeps_its_bounds_whatever_its_caller_asks(server, road, game_log
     reply = road.request("GET", "/fine/", **option)
     assert (reply.status_code, server.calls) == (0, [])
     assert f"fetch() takes no '{next(iter(option))}'" in game_log()[0]
+
+
+PROFILE = json.dumps({"user": {"nickname": "Ann"}}).encode()
+
+
+def _raw_deflate(data):
+    packer = zlib.compressobj(wbits=-zlib.MAX_WBITS)
+    return packer.compress(data) + packer.flush()
+
+
+# Each way in which a server may pack a reply, as its Content-Encoding names it.
+PACKINGS = {
+    "gzip": ("gzip", gzip.compress(PROFILE)),
+    "x-gzip": ("x-gzip", gzip.compress(PROFILE)),
+    "gzip in two members": ("gzip", gzip.compress(PROFILE[:9]) + gzip.compress(PROFILE[9:])),
+    "deflate in zlib's wrapping": ("deflate", zlib.compress(PROFILE)),
+    "deflate bare": ("deflate", _raw_deflate(PROFILE)),
+    "gzip, then deflate": ("GZIP, Deflate", zlib.compress(gzip.compress(PROFILE))),
+    "no packing the client knows": ("identity", PROFILE),
+}
+
+
+@pytest.mark.parametrize("packing", PACKINGS, ids=PACKINGS)
+def test_a_packed_reply_is_read_as_it_was_packed(server, road, packing):
+    encoding, body = PACKINGS[packing]
+    server.fail(Answer(200, body, headers=(("Content-Encoding", encoding),)), "/api/dataprofile/")
+    assert road.request("GET", "/dataprofile/").json() == json.loads(PROFILE)
+    assert server.calls[-1].headers["Accept-Encoding"] == "gzip, deflate"
+
+
+def test_a_reply_that_does_not_unpack_is_a_failure(server, road, game_log):
+    server.fail(Answer(200, b"not packed at all", headers=(("Content-Encoding", "gzip"),)))
+    assert road.request("GET", "/dataprofile/").status_code == 0
+    assert "does not unpack" in game_log()[0]
 
 
 def test_the_localized_texts(road):
