@@ -15,8 +15,8 @@ using bridge::Import;
 using bridge::Object;
 
 constexpr Import urljoin{"urllib.parse", "urljoin"};
-constexpr int kRedirectLimit = 5;
 constexpr Import urlsplit{"urllib.parse", "urlsplit"};
+constexpr int kRedirectLimit = 5;
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
@@ -77,13 +77,13 @@ private:
 int on_audit(const char* event, PyObject* arguments, void*) {
     Call* const call = current_call;
     if (!call || std::strcmp(event, "socket.connect") != 0) return 0;
-    const nb::handle socket = PyTuple_GetItem(arguments, 0);
-    if (call->deadline.remaining().count() <= 0) {
+    const double left = call->deadline.remaining().count();
+    if (left <= 0) {
         PyErr_SetString(PyExc_TimeoutError, "The call had no time left to connect.");
         return -1;
     }
+    const nb::handle socket = PyTuple_GetItem(arguments, 0);
     try {
-        const double left = call->deadline.remaining().count();
         const nb::object timeout = socket.attr("gettimeout")();
         if (timeout.is_none() || nb::cast<double>(timeout) > left) {
             socket.attr("settimeout")(left);
@@ -154,9 +154,9 @@ std::size_t head_size(const Object& reply) {
     }
     const Object head = nb::getattr(raw, "_original_response", nb::none());
     if (head.is_none()) return size;
-    const Object rest = head.get("msg").call("get_payload");
-    return size + (nb::isinstance<nb::str>(rest) ? nb::len(rest)
-                                                 : nb::len(head.get("msg").call("as_string")));
+    const Object message = head.get("msg");
+    const Object rest = message.call("get_payload");
+    return size + nb::len(nb::isinstance<nb::str>(rest) ? rest : message.call("as_string"));
 }
 
 // The game signs in with its tokens: a server's cookies are neither kept nor sent back, and so
@@ -203,10 +203,9 @@ void take_reply(const Object& reply) {
             const Object target =
                 urljoin(reply.get("url"), reply.get("headers").call("get", "location"));
             if (!origin_of(target).equal(call->site)) {
+                const std::string away = loggable(target);
                 raise_failure("RequestException",
-                              "The server redirected the request to another "
-                              "site: " +
-                                  loggable(target));
+                              "The server redirected the request to another site: " + away);
             }
         }
         read_body(*call, reply);
