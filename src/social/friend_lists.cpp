@@ -11,6 +11,8 @@
 #include "bridge/callback.h"
 #include "bridge/clock.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
+#include "services/server_numbers.h"
 #include "social/panel.h"
 
 namespace quenvalor::social {
@@ -45,9 +47,10 @@ std::optional<nb::dict> row_data(const Widget& panel, const Group& group, const 
     if (!user_id) return std::nullopt;
     nb::dict data = bridge::record(
         "controller"_a = panel, "kind"_a = group.kind, "user_id"_a = *user_id,
-        "nickname"_a = bridge::field<std::string>(user, "nickname").value_or(""),
-        "email"_a = bridge::field<std::string>(user, "email").value_or(""),
-        "current_level"_a = bridge::field(user, "current_level").value_or(nb::int_(1)));
+        "nickname"_a = bridge::shown_field(user, "nickname", bridge::kNameLength).value_or(""),
+        "email"_a = bridge::shown_field(user, "email", bridge::kAddressLength).value_or(""),
+        "current_level"_a =
+            services::number_field(user, "current_level", services::kRecordRange, 1));
     if (group.other_user) {
         const auto request_id = bridge::field<long>(record, "id");
         if (!request_id) return std::nullopt;

@@ -145,7 +145,7 @@ std::string name_line(const Widget& self, const Object& current_level) {
     const auto email = self.get<std::string>("email");
     if (email.empty()) return nickname;
     return kNameLine.in(shown_in(self.get("language")), nickname, email,
-                        bridge::to_text(current_level));
+                        bridge::shown(current_level, bridge::kNameLength));
 }
 
 void bind_data(const Widget& self, const Object& controller, const Object& kind,
@@ -153,11 +153,13 @@ void bind_data(const Widget& self, const Object& controller, const Object& kind,
                const Object& email, const Object& current_level, const Object& online) {
     self.with("controller"_a = controller, "kind"_a = kind, "user_id"_a = user_id,
               "request_id"_a = request_id);
-    const Object name = nickname.as<bool>() ? nickname
-                        : email.as<bool>()  ? email
-                                            : nb::str(kUnknown);
-    self.with("nickname"_a = name, "email"_a = email.as<bool>() ? email : nb::str(""),
-              "online"_a = online.as<bool>());
+    // The texts as the screen takes them, whoever hands them over.
+    const std::string address =
+        email.as<bool>() ? bridge::shown(email, bridge::kAddressLength) : "";
+    const std::string name = nickname.as<bool>() ? bridge::shown(nickname, bridge::kNameLength)
+                             : !address.empty()  ? bridge::shown(address, bridge::kNameLength)
+                                                 : kUnknown;
+    self.with("nickname"_a = name, "email"_a = address, "online"_a = online.as<bool>());
     self.get("name_label").set("text", name_line(self, current_level));
     apply_visibility(self);
     apply_styles(self);

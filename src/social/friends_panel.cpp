@@ -198,9 +198,9 @@ void apply_theme(const Widget& self) {
     rows_follow_top_bar(self);
 }
 
+// The server's messages come here, so the line takes any value.
 void set_info(const Widget& self, const Object& text) {
-    const bool is_text = nb::isinstance<nb::str>(text);
-    const Object shown = !text.as<bool>() ? nb::str("") : is_text ? text : nb::str(text);
+    const std::string shown = text.as<bool>() ? bridge::shown(text, bridge::kMessageLength) : "";
     self.get("info_label").set("text", shown);
 }
 

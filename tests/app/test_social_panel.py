@@ -703,3 +703,102 @@ class TestLongList:
             "[rows()[-1][0], rows()[0][0], last.to_window(*last.pos)[1] >= bottom - 1]"
         ) == ["inbox", "friend", True]
         window.display.screenshot(tmp_path / f"panel-{language}-bottom.png")
+
+
+# What a server may say, and what of it a screen may show: the characters that UTF-8 has no form
+# for read as "?", and a text longer than its place ends in "…".
+SERVER_TEXTS = {
+    "lone surrogate": "a\ud800b",
+    "NUL": "a\x00b",
+    "1 MB unbroken": "x" * 1_000_000,
+    "1 MB of words": "word " * 200_000,
+}
+NAME, ADDRESS, MESSAGE = 64, 254, 300
+
+
+def cut(text, length):
+    text = text.encode("utf-8", "replace").decode()
+    return text if len(text) <= length else text[: length - 1] + "…"
+
+
+class TestServerTexts:
+    @pytest.mark.parametrize("text", SERVER_TEXTS.values(), ids=SERVER_TEXTS)
+    def test_a_text_from_the_server_shows_within_its_length_and_the_window_answers(
+        self, window, server, ann, text
+    ):
+        bo = server.world.add_account("bo@example.com", nickname="Bo", current_level=3)
+        server.world.befriend(ann, bo)
+        server.world.add_friend_request(server.world.add_account("cy@example.com"), ann)
+        server.world.add_friend_request(ann, server.world.add_account("dy@example.com"))
+        refused = answer({"message": text}, 429)
+        shown = {}
+
+        def look(entry):
+            # The window answers at once, whatever it was given to lay out.
+            started = time.monotonic()
+            window.run("await_frames(2)", patience=1)
+            shown[entry] = [
+                window.run("[panel.info_label.text, sorted(row[1] for row in rows())]"),
+                time.monotonic() - started < 1,
+            ]
+
+        server.fail(refused, "/api/friends/")
+        open_for(window, server, ann)
+        look("lists")
+        server.recover()
+        window.run("panel.refresh_all()")
+        for call, kind, key in [
+            ("unfriend", "friend", "user_id"),
+            ("accept", "inbox", "request_id"),
+            ("decline", "inbox", "request_id"),
+            ("cancel", "outbox", "request_id"),
+        ]:
+            server.fail(refused, f"/api/friends/{call}/")
+            window.run(
+                "panel._rows_rest_until = 0\n"
+                f"[row] = [row for row in panel.grid.children if row.kind == {kind!r}]\n"
+                f"panel.{call}(row.{key})"
+            )
+            look(call)
+            server.recover()
+        server.fail(refused, "/api/friends/request-by-email/")
+        window.run("panel.email_input.text = 'ed@example.com'; panel._on_send()")
+        look("request by e-mail")
+        server.recover()
+
+        for key, value in [("nickname", text), ("current_level", text)]:
+            bo.profile[key] = value
+            window.run("panel.refresh_all()")
+            look(f"a friend's {key}")
+            bo.profile.update(nickname="Bo", current_level=3)
+        server.world.accounts[text] = bo
+        bo.email = text
+        window.run("panel.refresh_all()")
+        look("a friend's e-mail")
+
+        others = ["cy  <cy@example.com>  (Level: 1)", "dy  <dy@example.com>  (Level: 1)"]
+        bo_line = "Bo  <bo@example.com>  (Level: 3)"
+        message = [cut(text, MESSAGE), sorted([bo_line, *others])]
+        assert shown == {
+            "lists": [[cut(text, MESSAGE), sorted(others)], True],
+            **{call: [message, True] for call in ("unfriend", "accept", "decline", "cancel")},
+            "request by e-mail": [message, True],
+            "a friend's nickname": [
+                [
+                    "Loaded 3 records",
+                    sorted([f"{cut(text, NAME)}  <bo@example.com>  (Level: 3)", *others]),
+                ],
+                True,
+            ],
+            "a friend's current_level": [
+                ["Loaded 3 records", sorted(["Bo  <bo@example.com>  (Level: 1)", *others])],
+                True,
+            ],
+            "a friend's e-mail": [
+                [
+                    "Loaded 3 records",
+                    sorted([f"Bo  <{cut(text, ADDRESS)}>  (Level: 3)", *others]),
+                ],
+                True,
+            ],
+        }
