@@ -64,11 +64,15 @@ def open_panel(service, language="ENG", nickname="Ann"):
     root.add_widget(panel)
     return panel
 
+def on_screen():
+    # The list holds rows only for the records on the screen, in no order of its own.
+    return sorted(panel.grid.children, key=lambda row: -row.y)
+
 def rows():
     shown = lambda row: [b.text for b in reversed(row.actions.children) if b.opacity == 1]
     return [
         [row.kind, row.name_label.text, shown(row), row.dot.color == row.dot_online_color]
-        for row in reversed(panel.grid.children)
+        for row in on_screen()
     ]
 
 class Offline:
@@ -343,7 +347,9 @@ class TestPanel:
         first = window.run(heights)
         assert first == [first[0]] * 4
         window.run("Window.size = (900, 700)")
+        # The rows follow within a frame of the bar.
         window.wait_until(f"({heights})[0] != {first[0]}")
+        window.frames(2)
         resized = window.run(heights)
         assert resized == [resized[0]] * 4
         window.run("Window.size = (800, 600)")
@@ -435,10 +441,10 @@ class TestTwoPlayers:
                 server.world.add_friend_request(ann, other)
         open_for(window, server, ann)
         assert [row[0] for row in window.run("rows()")] == [kind, kind]
-        first = window.run("panel.grid.children[-1].nickname")
+        first = window.run("on_screen()[0].nickname")
         loads = len(server.calls_to("/api/friends/"))
 
-        double_click(window, f"panel.grid.children[-1].{button}")
+        double_click(window, f"on_screen()[0].{button}")
         wait_for(lambda: len(server.calls_to("/api/friends/")) > loads, "the refresh")
         # The second click comes to the window once the first one's refresh is done.
         window.frames(30)
@@ -686,7 +692,10 @@ class TestLongList:
         open_for(window, server, ann, language)
         expected = {"ENG": "Loaded 201 records", "CHN": "已加载 201 行记录"}[language]
         assert info(window) == expected
-        assert window.run("[panel.scroll.scroll_y, len(panel.grid.children)]") == [1, 201]
+        # Rows only for what the screen shows.
+        assert window.run(
+            "[panel.scroll.scroll_y, len(panel.scroll.data), 10 < len(panel.grid.children) < 40]"
+        ) == [1, 201, True]
         assert window.run("clipped(panel)") == []
         window.display.screenshot(tmp_path / f"panel-{language}-top.png")
 
@@ -698,7 +707,7 @@ class TestLongList:
             window.display.xdotool("click", "--repeat", 10, "--delay", 10, 5)
             window.frames(2)
         assert window.run(
-            "last = panel.grid.children[0]\n"
+            "last = on_screen()[-1]\n"
             "bottom = panel.scroll.to_window(*panel.scroll.pos)[1]\n"
             "[rows()[-1][0], rows()[0][0], last.to_window(*last.pos)[1] >= bottom - 1]"
         ) == ["inbox", "friend", True]

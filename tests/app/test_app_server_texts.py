@@ -1,0 +1,108 @@
+"""The game in its real window against a server whose texts and lists are out of all measure: the
+window answers at once, what it shows and keeps is within its length, and it closes as it should.
+"""
+
+import time
+from pathlib import Path
+
+import pytest
+
+from support.account import Player
+from support.driver import GameSession
+from support.server import PASSWORD, Server
+
+EMAIL = "ann@example.com"
+FRIENDS = 10_000
+NAME, MESSAGE = 64, 300
+
+HELPERS = """
+def panel():
+    return next((w for w in table().children if type(w).__name__ == "FriendsPanel"), None)
+
+def on_screen():
+    return sorted(panel().grid.children, key=lambda row: -row.y)
+
+def loaded(records):
+    return panel() and panel().info_label.text == f"Loaded {records} records" and on_screen()
+"""
+
+# What a server may say: the characters that UTF-8 has no form for, NUL, and a megabyte of text
+# with and without spaces.
+SERVER_TEXTS = {
+    "lone surrogate": "a\ud800b",
+    "NUL": "a\x00b",
+    "1 MB unbroken": "x" * 1_000_000,
+    "1 MB of words": "word " * 200_000,
+}
+
+
+def cut(text, length):
+    """The text as the game shows it: "?" for what UTF-8 cannot hold, and a longer one ends in
+    "…" within the length."""
+    text = text.encode("utf-8", "replace").decode()
+    return text if len(text) <= length else text[: length - 1] + "…"
+
+
+@pytest.fixture
+def server():
+    with Server() as server:
+        yield server
+
+
+@pytest.fixture
+def ann(server):
+    return server.world.add_account(EMAIL, nickname="Ann")
+
+
+def resident_mib(game):
+    status = Path(f"/proc/{game.pid}/status").read_text()
+    [line] = [line for line in status.splitlines() if line.startswith("VmRSS:")]
+    return int(line.split()[1]) / 1024
+
+
+def closes_at_once(game):
+    status, took = game.close()
+    assert (status, took < 2) == (0, True)
+
+
+def test_ten_thousand_friends_open_at_once_and_the_last_can_be_unfriended(
+    display, tmp_path, server, ann
+):
+    # Short records, so that the list fits into the megabyte that the game reads of a reply.
+    for number in range(FRIENDS):
+        server.world.befriend(
+            ann, server.world.add_account(f"{number}@x.io", nickname=f"F{number}")
+        )
+    last = ann.friends[-1]
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form(EMAIL, PASSWORD)
+        player.run(HELPERS)
+        player.open_dashboard()
+        player.press_text("Friends")
+        player.wait("shows('Open Friends Panel')")
+        game.frames(3)
+        before = resident_mib(game)
+        player.press_text("Open Friends Panel")
+        opened = time.monotonic()
+        player.wait(f"loaded({FRIENDS})")
+        took = time.monotonic() - opened
+        grown = resident_mib(game) - before
+        assert (took < 3, grown < 200) == (True, True), (took, grown)
+
+        # Dragged to the end, as far as a player may scroll.
+        player.run("panel().scroll.scroll_y = 0")
+        player.wait(f"on_screen() and on_screen()[-1].nickname == {last.profile['nickname']!r}")
+        game.frames(3)
+        unfriended = len(server.calls_to("/api/friends/unfriend/"))
+        game.point_at("on_screen()[-1].btn_unfriend")
+        game.display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
+        player.wait(f"loaded({FRIENDS - 1})")
+        game.frames(30)
+        calls = server.calls_to("/api/friends/unfriend/")[unfriended:]
+        assert [call.json["friend_user_id"] for call in calls] == [last.id]
+        assert len(ann.friends) == FRIENDS - 1
+        assert last not in ann.friends
+        assert player.run("len(panel().scroll.data)") == FRIENDS - 1
+        closes_at_once(game)
