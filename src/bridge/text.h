@@ -44,7 +44,7 @@ std::string excerpt(std::string_view text, std::size_t characters);
 
 // Texts from outside the game, as the screen takes them. Kivy's text layout raises on a character
 // that UTF-8 has no form for, and its wrapping takes time quadratic in the length of an unbroken
-// word (10,000 characters 0.7 s, 40,000 9.7 s), so each is cut to a length that no real one nears.
+// word (10,000 characters 0.22 s, 40,000 2.9 s), so each is cut to a length that no real one nears.
 inline constexpr std::size_t kNameLength = 64;      // A nickname: what a seat label shows.
 inline constexpr std::size_t kAddressLength = 254;  // The longest e-mail address there can be.
 inline constexpr std::size_t kMessageLength = 300;  // A server's message or complaint.

@@ -5,7 +5,7 @@
 //
 // The list is a RecycleView (`scroll`) whose layout (`grid`) holds only the rows on the screen,
 // filled from the records of its `data` as it scrolls: a list of any length that a reply can carry
-// opens at once. Rows made at once for 1,000 friends froze the window for 9 to 11 s.
+// opens at once. A row made at once for each of 1,000 friends held the window for 8.3 s.
 //
 // The list's first loading and the heartbeat of the player's presence start a moment after the
 // panel is made, so that it is on the screen before the first request to the server.
@@ -72,6 +72,10 @@ void update_list_bg(const Widget& self) {
 void rows_follow_top_bar(const Widget& self) {
     const double height = self.get<Widget>("top_bar").get<double>("height") * kRowHeightFactor;
     self.get<Widget>("grid").set("default_size", nb::make_tuple(nb::none(), height));
+}
+
+void fit_text(const Widget& label, const Object& size) {
+    label.set("text_size", size);
 }
 
 // A service without a heartbeat is no error: the player only does not show as online.
@@ -158,8 +162,13 @@ void init(const Widget& self, const Object& service, const Object& language,
     const Widget top_bar = make_top_bar(self, shown_in(language));
     self.set("top_bar", top_bar);
     self.add(top_bar);
+    // One line, which a server's message longer than the panel is wide ends in "…" rather than
+    // run past the panel's edges.
     const Widget info = kivy::Label("text"_a = "", "font_name"_a = self.get("font_name"),
-                                    "size_hint"_a = nb::make_tuple(1, self.get("info_bar_ratio")));
+                                    "size_hint"_a = nb::make_tuple(1, self.get("info_bar_ratio")),
+                                    "halign"_a = "center", "valign"_a = "middle",
+                                    "shorten"_a = true, "shorten_from"_a = "right");
+    info.on("size", fit_text);
     self.set("info_label", info);
     self.add(info);
     self.add(make_list(self));

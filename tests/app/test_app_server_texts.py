@@ -8,8 +8,9 @@ from pathlib import Path
 import pytest
 
 from support.account import Player
-from support.driver import GameSession
-from support.server import PASSWORD, Server
+from support.driver import GameSession, run_python
+from support.home import stored_settings
+from support.server import PASSWORD, Server, answer
 
 EMAIL = "ann@example.com"
 FRIENDS = 10_000
@@ -105,4 +106,92 @@ def test_ten_thousand_friends_open_at_once_and_the_last_can_be_unfriended(
         assert len(ann.friends) == FRIENDS - 1
         assert last not in ann.friends
         assert player.run("len(panel().scroll.data)") == FRIENDS - 1
+        closes_at_once(game)
+
+
+def answers_at_once(game):
+    """The window draws two frames within a second."""
+    game.run("await_frames(2)", patience=1)
+
+
+@pytest.mark.parametrize("text", SERVER_TEXTS.values(), ids=SERVER_TEXTS)
+def test_the_log_in_forms_messages_show_within_their_length(display, tmp_path, server, ann, text):
+    refusals = [
+        ("/api/login/", answer({"message": text}, 401), "Login", cut(text, MESSAGE)),
+        ("/api/register/", answer({"message": text}, 400), "Register", cut(text, MESSAGE)),
+        (
+            "/api/register/",
+            answer({"message": "No.", "errors": {"email": [text], "password": "Short."}}, 400),
+            "Register",
+            cut(text, MESSAGE) + "Short.",
+        ),
+    ]
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        shown = []
+        for path, refusal, button, _ in refusals:
+            server.fail(refusal, path)
+            # A form of its own each time, whose buttons take a press at once.
+            player.press_until("table().login_button", "shows('Register')")
+            player.fill("bo@example.com", PASSWORD)
+            player.run("form_label = showing('If not a member yet, please register first.')")
+            player.press_text(button)
+            player.wait("not form_label.text.endswith('please wait...')")
+            answers_at_once(game)
+            shown.append(player.run("form_label.text"))
+            player.press_text("Close")
+            player.wait("not popups()")
+            server.recover()
+        assert shown == [expected for *_, expected in refusals]
+        assert player.run("table().login_button.text") == "Log In"
+        closes_at_once(game)
+
+
+def seat_and_settings(game, home):
+    seat = game.run("GameScreen.game_app.root.player0_nickname_label.text")
+    return [seat, stored_settings(home)["nickname"]]
+
+
+def test_a_kept_log_in_with_a_nickname_of_a_million_characters_starts_as_quickly(
+    display, tmp_path, server, ann
+):
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form(EMAIL, PASSWORD)
+    huge = "x" * 1_000_000
+    took = {}
+    for start, nickname in [("normal", "Ann"), ("huge", huge), ("offline", huge)]:
+        ann.profile["nickname"] = nickname
+        if start == "offline":
+            server.down()
+        began = time.monotonic()
+        with GameSession(display, tmp_path, **server.env) as game:
+            game.wait_for_table()
+            took[start] = time.monotonic() - began
+            answers_at_once(game)
+            assert seat_and_settings(game, tmp_path) == [cut(nickname, NAME)] * 2
+            if start == "huge":
+                player = Player(game)
+                player.open_table()
+                player.open_dashboard()
+                assert player.run(f"shows({'Hello, ' + cut(huge, NAME) + '!'!r})")
+                answers_at_once(game)
+            closes_at_once(game)
+    assert (took["huge"] < took["normal"] + 1, took["offline"] < took["normal"] + 1) == (
+        True,
+        True,
+    ), took
+
+
+def test_a_settings_file_with_a_nickname_of_a_million_characters_starts(display, tmp_path, server):
+    # As an older build kept the profile's nickname, whole.
+    code = "from Quen5Code import localvault; localvault.save_params({'nickname': 'x' * 1_000_000})"
+    assert run_python(code, tmp_path).returncode == 0
+    server.unplug()
+    with GameSession(display, tmp_path, **server.env) as game:
+        game.wait_for_table()
+        answers_at_once(game)
+        assert seat_and_settings(game, tmp_path)[0] == cut("x" * 1_000_000, NAME)
         closes_at_once(game)

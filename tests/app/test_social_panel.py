@@ -203,6 +203,12 @@ class TestRow:
             ("nickname='Bo', current_level=5", ["Bo", ""], "Bo"),
             ("email='bo@x.org'", ["bo@x.org", "bo@x.org"], "bo@x.org  <bo@x.org>  (Level: 1)"),
             ("nickname='', email=None", ["Unknown", ""], "Unknown"),
+            # Handed over as the server gave them: shown as the screen takes them.
+            (
+                "nickname='a\\ud800b', email='e' * 1000, current_level='9' * 1000",
+                ["a?b", "e" * 253 + "…"],
+                f"a?b  <{'e' * 253}…>  (Level: {'9' * 63}…)",
+            ),
         ],
     )
     def test_the_name_line_falls_back_to_the_address_and_then_to_unknown(
