@@ -590,6 +590,20 @@ class TestClosing:
         window.frames(10)
         assert beats() == stopped
 
+    def test_a_panel_whose_list_shrank_is_freed(self, window, server, ann):
+        # The rows that the shorter list no longer needs stay in Kivy's cache beyond the panel.
+        friends = [server.world.add_account(f"f{number}@example.com") for number in range(5)]
+        for friend in friends:
+            server.world.befriend(ann, friend)
+        open_for(window, server, ann)
+        window.wait_until("len(panel.grid.children) == 5")
+        for friend in friends[1:]:
+            server.world.remove_account(friend)
+        refresh(window)
+        window.wait_until("len(panel.grid.children) == 1")
+        window.run("kept = weakref.ref(panel); panel.close_panel(); del panel")
+        window.wait_until("freed(kept)")
+
     def test_a_panel_closed_at_once_neither_beats_nor_loads(self, window, server, ann):
         tokens = ", ".join(map(repr, server.world.issue_tokens(ann)))
         window.run(
