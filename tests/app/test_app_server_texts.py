@@ -153,6 +153,22 @@ def seat_and_settings(game, home):
     return [seat, stored_settings(home)["nickname"]]
 
 
+def test_a_profiles_nickname_is_kept_and_shown_within_its_length(display, tmp_path, server, ann):
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form(EMAIL, PASSWORD)
+        kept = {}
+        for name, text in SERVER_TEXTS.items():
+            ann.profile["nickname"] = text
+            game.run("quenvalor.check_user_info(quenvalor.token_manager, quenvalor.api_client)")
+            game.run("GameScreen.update_player_local_display(player_id=0)")
+            answers_at_once(game)
+            kept[name] = seat_and_settings(game, tmp_path)
+        assert kept == {name: [cut(text, NAME)] * 2 for name, text in SERVER_TEXTS.items()}
+        closes_at_once(game)
+
+
 def test_a_kept_log_in_with_a_nickname_of_a_million_characters_starts_as_quickly(
     display, tmp_path, server, ann
 ):
