@@ -520,6 +520,29 @@ class TestTrouble:
         refresh(window)
         assert info(window) == "Loaded 1 records"
 
+    def test_a_friends_level_counts_only_as_a_whole_number_in_range(self, window, server, ann):
+        levels = [7, 7.0, float("nan"), float("inf"), [1, 2], "12", True, -1, 2**53 - 1, 2**53]
+        friends = [
+            {"id": place + 10, "nickname": f"F{place}", "email": "f@x.org", "current_level": level}
+            for place, level in enumerate(levels)
+        ]
+        server.fail(answer({"friends": friends}), "/api/friends/")
+        open_for(window, server, ann)
+        window.run("panel.scroll.scroll_y = 1")
+        window.frames(2)
+        assert window.run("[row.name_label.text.split('Level: ')[1] for row in on_screen()]") == [
+            "7)",
+            "7)",
+            "1)",
+            "1)",
+            "1)",
+            "1)",
+            "1)",
+            "1)",
+            f"{2**53 - 1})",
+            "1)",
+        ]
+
     def test_records_of_the_wrong_shape_are_left_out(self, window, server, ann):
         server.fail(answer({"friends": "many"}), "/api/friends/")
         server.fail(
