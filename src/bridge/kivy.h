@@ -132,6 +132,9 @@ inline constexpr bridge::WidgetClass GridLayout{"kivy.uix.gridlayout", "GridLayo
 inline constexpr bridge::WidgetClass Image{"kivy.uix.image", "Image"};
 inline constexpr bridge::WidgetClass Label{"kivy.uix.label", "Label"};
 inline constexpr bridge::WidgetClass Popup{"kivy.uix.popup", "Popup"};
+inline constexpr bridge::WidgetClass RecycleGridLayout{"kivy.uix.recyclegridlayout",
+                                                       "RecycleGridLayout"};
+inline constexpr bridge::WidgetClass RecycleView{"kivy.uix.recycleview", "RecycleView"};
 inline constexpr bridge::WidgetClass RelativeLayout{"kivy.uix.relativelayout", "RelativeLayout"};
 inline constexpr bridge::WidgetClass Screen{"kivy.uix.screenmanager", "Screen"};
 inline constexpr bridge::WidgetClass ScrollView{"kivy.uix.scrollview", "ScrollView"};
@@ -142,6 +145,8 @@ inline constexpr bridge::WidgetClass Widget{"kivy.uix.widget", "Widget"};
 inline constexpr bridge::Import Animation{"kivy.animation", "Animation"};
 inline constexpr bridge::Import App{"kivy.app", "App"};
 inline constexpr bridge::Import ButtonBehavior{"kivy.uix.behaviors", "ButtonBehavior"};
+inline constexpr bridge::Import RecycleDataViewBehavior{"kivy.uix.recycleview.views",
+                                                        "RecycleDataViewBehavior"};
 inline constexpr bridge::Import ToggleButtonBehavior{"kivy.uix.behaviors", "ToggleButtonBehavior"};
 
 inline constexpr bridge::Import BooleanProperty{"kivy.properties", "BooleanProperty"};

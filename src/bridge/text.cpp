@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bridge/record.h"
+
 namespace quenvalor::bridge {
 
 std::string to_text(nb::handle value) {
@@ -55,6 +57,28 @@ std::string excerpt(std::string_view text, std::size_t characters) {
         }
     }
     return std::string(text);
+}
+
+std::string shown(std::string_view text, std::size_t characters) {
+    if (characters == 0) return "";
+    return length(text) <= characters ? std::string(text) : excerpt(text, characters - 1);
+}
+
+std::string shown(nb::handle value, std::size_t characters) {
+    // Only so much of a long text is turned into UTF-8.
+    if (nb::isinstance<nb::str>(value) && nb::len(value) > characters) {
+        const Object start =
+            nb::steal(PyUnicode_Substring(value.ptr(), 0, static_cast<Py_ssize_t>(characters) + 1));
+        if (!start.is_valid()) throw nb::python_error();
+        return shown(to_text(start), characters);
+    }
+    return shown(to_text(value), characters);
+}
+
+std::optional<std::string> shown_field(nb::handle record, const char* key, std::size_t characters) {
+    const auto value = field(record, key);
+    if (!value || !nb::isinstance<nb::str>(*value)) return std::nullopt;
+    return shown(*value, characters);
 }
 
 }  // namespace quenvalor::bridge

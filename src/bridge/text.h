@@ -4,6 +4,7 @@
 #include <concepts>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,20 @@ std::size_t length(std::string_view text);
 
 // The first `characters` characters of the text, followed by "…" when that is not all of it.
 std::string excerpt(std::string_view text, std::size_t characters);
+
+// Texts from outside the game, as the screen takes them. Kivy's text layout raises on a character
+// that UTF-8 has no form for, and its wrapping takes time quadratic in the length of an unbroken
+// word (10,000 characters 0.22 s, 40,000 2.9 s), so each is cut to a length that no real one nears.
+inline constexpr std::size_t kNameLength = 64;      // A nickname: what a seat label shows.
+inline constexpr std::size_t kAddressLength = 254;  // The longest e-mail address there can be.
+inline constexpr std::size_t kMessageLength = 300;  // A server's message or complaint.
+
+// The text with at most `characters` characters: a longer one is its first `characters` - 1 and
+// "…".
+std::string shown(std::string_view text, std::size_t characters);
+// `to_text` of the value, shown so: what UTF-8 cannot hold reads as "?".
+std::string shown(nb::handle value, std::size_t characters);
+// The record's text under the key, shown so; nothing when the record lacks it or it is no text.
+std::optional<std::string> shown_field(nb::handle record, const char* key, std::size_t characters);
 
 }  // namespace quenvalor::bridge

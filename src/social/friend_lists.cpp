@@ -11,6 +11,8 @@
 #include "bridge/callback.h"
 #include "bridge/clock.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
+#include "services/server_numbers.h"
 #include "social/panel.h"
 
 namespace quenvalor::social {
@@ -36,18 +38,20 @@ constexpr std::array kGroups{
     Group{"list_outbox", "outbox", "to_user", "Failed to load outbox"},
 };
 
-// What `bind_data` takes for a record. A record without the ids that the row's buttons send
-// could only fail on the server, so it is left out.
+// What `bind_data` takes for a record, and the panel's look for the row under "look". A record
+// without the ids that the row's buttons send could only fail on the server, so it is left out.
 std::optional<nb::dict> row_data(const Widget& panel, const Group& group, const Object& record) {
     const Object user =
         group.other_user ? bridge::field(record, group.other_user).value_or(nb::dict()) : record;
     const auto user_id = bridge::field<long>(user, "id");
     if (!user_id) return std::nullopt;
     nb::dict data = bridge::record(
-        "controller"_a = panel, "kind"_a = group.kind, "user_id"_a = *user_id,
-        "nickname"_a = bridge::field<std::string>(user, "nickname").value_or(""),
-        "email"_a = bridge::field<std::string>(user, "email").value_or(""),
-        "current_level"_a = bridge::field(user, "current_level").value_or(nb::int_(1)));
+        "look"_a = panel.get("_row_look"), "controller"_a = panel, "kind"_a = group.kind,
+        "user_id"_a = *user_id,
+        "nickname"_a = bridge::shown_field(user, "nickname", bridge::kNameLength).value_or(""),
+        "email"_a = bridge::shown_field(user, "email", bridge::kAddressLength).value_or(""),
+        "current_level"_a =
+            services::number_field(user, "current_level", services::kRecordRange, 1));
     if (group.other_user) {
         const auto request_id = bridge::field<long>(record, "id");
         if (!request_id) return std::nullopt;
@@ -58,27 +62,37 @@ std::optional<nb::dict> row_data(const Widget& panel, const Group& group, const 
     return data;
 }
 
-// Adds the group's rows and gives their number; empty when the server did not give the list.
-std::optional<long> add_group(const Widget& self, const Group& group) {
+// Adds the group's records to the list's and gives their number; empty when the server did not
+// give the list.
+std::optional<long> add_group(const Widget& self, const Group& group, nb::list& records) {
     const auto [ok, error, items] =
         nb::cast<std::tuple<Object, Object, Object>>(self.get("service").call(group.list));
     if (!ok.as<bool>() || !nb::isinstance<nb::list>(items)) {
         set_info(self, message_of(error, group.failure));
         return std::nullopt;
     }
-    const Widget grid = self.get("grid");
-    const Object language = self.get("language");
-    const Object font = self.get("font_name");
     long rows = 0;
     for (const nb::handle item : nb::borrow<nb::list>(items)) {
         const auto data = row_data(self, group, nb::borrow(item));
         if (!data) continue;
-        const Widget row = FriendRow("language"_a = language, "font_name"_a = font);
-        row.call("bind_data", **data.value());
-        grid.add(row);
+        records.append(*data);
         ++rows;
     }
     return rows;
+}
+
+// The list's rows go to a cache of Kivy's when its records change, and that cache outlives the
+// panel: a row keeps nothing of the panel once its record is gone, and takes it back from the
+// next record that it is filled with.
+void release_rows(const Widget& self) {
+    const Object adapter = self.get("scroll").get("view_adapter");
+    nb::list rows = nb::borrow<nb::dict>(adapter.get("views")).values();
+    for (const nb::handle kind : nb::borrow<nb::dict>(adapter.get("dirty_views")).values()) {
+        rows.extend(nb::borrow<nb::dict>(kind).values());
+    }
+    for (const nb::handle row : rows) {
+        nb::setattr(row, "controller", nb::none());
+    }
 }
 
 double clock_seconds() {
@@ -107,14 +121,20 @@ void stop_presence(const Widget& self) {
 }  // namespace
 
 void refresh_all(const Widget& self) {
-    self.get<Widget>("grid").clear();
+    nb::list records;
     long rows = 0;
     bool is_complete = true;
     for (const Group& group : kGroups) {
-        const auto added = add_group(self, group);
+        const auto added = add_group(self, group, records);
         rows += added.value_or(0);
         is_complete = is_complete && added.has_value();
     }
+    // The language and the font as they are now, as for rows that were made now.
+    const auto look = self.get<nb::dict>("_row_look");
+    look["language"] = self.get("language");
+    look["font_name"] = self.get("font_name");
+    release_rows(self);
+    self.get("scroll").set("data", records);
     self.call("apply_theme");
     if (is_complete)
         set_info(self, nb::str(kLoaded.in(shown_in(self.get("language")), rows).c_str()));

@@ -3,11 +3,14 @@
 // talks to no server. All four buttons are always in the row, so that the ones shown stand in the
 // same places on every row: a kind only hides and disables the others.
 //
-// The row follows its properties only when `bind_data` or `set_styles` runs.
+// The row follows its properties only when `bind_data` or `set_styles` runs. In the panel's list,
+// which makes rows only for the records on the screen and fills them again as the list scrolls,
+// `refresh_view_attrs` does both with a record and the look that the panel gives all its rows.
 
 #include <array>
 #include <cmath>
 
+#include "bridge/record.h"
 #include "bridge/text.h"
 #include "social/panel.h"
 #include "widgets/widgetry.h"
@@ -145,7 +148,7 @@ std::string name_line(const Widget& self, const Object& current_level) {
     const auto email = self.get<std::string>("email");
     if (email.empty()) return nickname;
     return kNameLine.in(shown_in(self.get("language")), nickname, email,
-                        bridge::to_text(current_level));
+                        bridge::shown(current_level, bridge::kNameLength));
 }
 
 void bind_data(const Widget& self, const Object& controller, const Object& kind,
@@ -153,11 +156,13 @@ void bind_data(const Widget& self, const Object& controller, const Object& kind,
                const Object& email, const Object& current_level, const Object& online) {
     self.with("controller"_a = controller, "kind"_a = kind, "user_id"_a = user_id,
               "request_id"_a = request_id);
-    const Object name = nickname.as<bool>() ? nickname
-                        : email.as<bool>()  ? email
-                                            : nb::str(kUnknown);
-    self.with("nickname"_a = name, "email"_a = email.as<bool>() ? email : nb::str(""),
-              "online"_a = online.as<bool>());
+    // The texts as the screen takes them, whoever hands them over.
+    const std::string address =
+        email.as<bool>() ? bridge::shown(email, bridge::kAddressLength) : "";
+    const std::string name = nickname.as<bool>() ? bridge::shown(nickname, bridge::kNameLength)
+                             : !address.empty()  ? bridge::shown(address, bridge::kNameLength)
+                                                 : kUnknown;
+    self.with("nickname"_a = name, "email"_a = address, "online"_a = online.as<bool>());
     self.get("name_label").set("text", name_line(self, current_level));
     apply_visibility(self);
     apply_styles(self);
@@ -180,11 +185,41 @@ void set_styles(const Widget& self, const Object& font_sp, const Object& text_co
     apply_styles(self);
 }
 
+// A row that the list fills again may have been made for another panel, in another language and
+// font: Kivy keeps the rows that a list no longer shows for any list of the same class.
+void take_look(const Widget& self, const nb::dict& look) {
+    const Object language = look["language"];
+    if (!language.equal(self.get("language"))) {
+        self.set("language", language);
+        for (const Action& action : kActions) {
+            self.get(action.member).set("text", action.caption.in(shown_in(language)));
+        }
+    }
+    const Object font = look["font_name"];
+    self.set("font_name", font);
+    self.get("dot").set("font_name", font);
+    self.get("name_label").set("font_name", font);
+    for (const char* style :
+         {"font_sp", "text_color", "row_bg_color", "dot_online_color", "dot_offline_color"}) {
+        self.set(style, look[style]);
+    }
+}
+
+// The record holds what `bind_data` takes, and the panel's look under "look".
+void refresh_view_attrs(const Widget& self, const Object&, const Object&, const nb::dict& record) {
+    nb::dict data;
+    for (const auto [key, value] : record) {
+        if (!key.equal(nb::str("look"))) data[key] = value;
+    }
+    if (const auto look = bridge::field<nb::dict>(record, "look")) take_look(self, *look);
+    self.call("bind_data", **data);
+}
+
 }  // namespace
 
 void define_friend_row(nb::module_& module) {
     const nb::none none;
-    Class(module, "FriendRow", {kivy::BoxLayout})
+    Class(module, "FriendRow", {kivy::RecycleDataViewBehavior, kivy::BoxLayout})
         .property("__doc__", kDescription)
         .property("controller", kivy::ObjectProperty(none, "allownone"_a = true))
         .property("kind", kivy::StringProperty("friend"))
@@ -204,6 +239,7 @@ void define_friend_row(nb::module_& module) {
         .method("bind_data", bind_data, nb::kw_only(), "controller"_a, "kind"_a, "user_id"_a = 0,
                 "request_id"_a = 0, "nickname"_a = "", "email"_a = "", "current_level"_a = 1,
                 "online"_a = false)
+        .method("refresh_view_attrs", refresh_view_attrs, "rv"_a, "index"_a, "data"_a)
         .method("_apply_visibility", apply_visibility)
         .method("_apply_styles", apply_styles)
         .method("set_styles", set_styles, nb::kw_only(), "font_sp"_a = none, "text_color"_a = none,

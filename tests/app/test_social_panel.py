@@ -64,11 +64,15 @@ def open_panel(service, language="ENG", nickname="Ann"):
     root.add_widget(panel)
     return panel
 
+def on_screen():
+    # The list holds rows only for the records on the screen, in no order of its own.
+    return sorted(panel.grid.children, key=lambda row: -row.y)
+
 def rows():
     shown = lambda row: [b.text for b in reversed(row.actions.children) if b.opacity == 1]
     return [
         [row.kind, row.name_label.text, shown(row), row.dot.color == row.dot_online_color]
-        for row in reversed(panel.grid.children)
+        for row in on_screen()
     ]
 
 class Offline:
@@ -199,6 +203,12 @@ class TestRow:
             ("nickname='Bo', current_level=5", ["Bo", ""], "Bo"),
             ("email='bo@x.org'", ["bo@x.org", "bo@x.org"], "bo@x.org  <bo@x.org>  (Level: 1)"),
             ("nickname='', email=None", ["Unknown", ""], "Unknown"),
+            # Handed over as the server gave them: shown as the screen takes them.
+            (
+                "nickname='a\\ud800b', email='e' * 1000, current_level='9' * 1000",
+                ["a?b", "e" * 253 + "…"],
+                f"a?b  <{'e' * 253}…>  (Level: {'9' * 63}…)",
+            ),
         ],
     )
     def test_the_name_line_falls_back_to_the_address_and_then_to_unknown(
@@ -343,7 +353,9 @@ class TestPanel:
         first = window.run(heights)
         assert first == [first[0]] * 4
         window.run("Window.size = (900, 700)")
+        # The rows follow within a frame of the bar.
         window.wait_until(f"({heights})[0] != {first[0]}")
+        window.frames(2)
         resized = window.run(heights)
         assert resized == [resized[0]] * 4
         window.run("Window.size = (800, 600)")
@@ -435,10 +447,10 @@ class TestTwoPlayers:
                 server.world.add_friend_request(ann, other)
         open_for(window, server, ann)
         assert [row[0] for row in window.run("rows()")] == [kind, kind]
-        first = window.run("panel.grid.children[-1].nickname")
+        first = window.run("on_screen()[0].nickname")
         loads = len(server.calls_to("/api/friends/"))
 
-        double_click(window, f"panel.grid.children[-1].{button}")
+        double_click(window, f"on_screen()[0].{button}")
         wait_for(lambda: len(server.calls_to("/api/friends/")) > loads, "the refresh")
         # The second click comes to the window once the first one's refresh is done.
         window.frames(30)
@@ -507,6 +519,29 @@ class TestTrouble:
         server.world.befriend(ann, server.world.add_account("cy@example.com"))
         refresh(window)
         assert info(window) == "Loaded 1 records"
+
+    def test_a_friends_level_counts_only_as_a_whole_number_in_range(self, window, server, ann):
+        levels = [7, 7.0, float("nan"), float("inf"), [1, 2], "12", True, -1, 2**53 - 1, 2**53]
+        friends = [
+            {"id": place + 10, "nickname": f"F{place}", "email": "f@x.org", "current_level": level}
+            for place, level in enumerate(levels)
+        ]
+        server.fail(answer({"friends": friends}), "/api/friends/")
+        open_for(window, server, ann)
+        window.run("panel.scroll.scroll_y = 1")
+        window.frames(2)
+        assert window.run("[row.name_label.text.split('Level: ')[1] for row in on_screen()]") == [
+            "7)",
+            "7)",
+            "1)",
+            "1)",
+            "1)",
+            "1)",
+            "1)",
+            "1)",
+            f"{2**53 - 1})",
+            "1)",
+        ]
 
     def test_records_of_the_wrong_shape_are_left_out(self, window, server, ann):
         server.fail(answer({"friends": "many"}), "/api/friends/")
@@ -577,6 +612,20 @@ class TestClosing:
         stopped = beats()
         window.frames(10)
         assert beats() == stopped
+
+    def test_a_panel_whose_list_shrank_is_freed(self, window, server, ann):
+        # The rows that the shorter list no longer needs stay in Kivy's cache beyond the panel.
+        friends = [server.world.add_account(f"f{number}@example.com") for number in range(5)]
+        for friend in friends:
+            server.world.befriend(ann, friend)
+        open_for(window, server, ann)
+        window.wait_until("len(panel.grid.children) == 5")
+        for friend in friends[1:]:
+            server.world.remove_account(friend)
+        refresh(window)
+        window.wait_until("len(panel.grid.children) == 1")
+        window.run("kept = weakref.ref(panel); panel.close_panel(); del panel")
+        window.wait_until("freed(kept)")
 
     def test_a_panel_closed_at_once_neither_beats_nor_loads(self, window, server, ann):
         tokens = ", ".join(map(repr, server.world.issue_tokens(ann)))
@@ -686,7 +735,10 @@ class TestLongList:
         open_for(window, server, ann, language)
         expected = {"ENG": "Loaded 201 records", "CHN": "已加载 201 行记录"}[language]
         assert info(window) == expected
-        assert window.run("[panel.scroll.scroll_y, len(panel.grid.children)]") == [1, 201]
+        # Rows only for what the screen shows.
+        assert window.run(
+            "[panel.scroll.scroll_y, len(panel.scroll.data), 10 < len(panel.grid.children) < 40]"
+        ) == [1, 201, True]
         assert window.run("clipped(panel)") == []
         window.display.screenshot(tmp_path / f"panel-{language}-top.png")
 
@@ -698,8 +750,107 @@ class TestLongList:
             window.display.xdotool("click", "--repeat", 10, "--delay", 10, 5)
             window.frames(2)
         assert window.run(
-            "last = panel.grid.children[0]\n"
+            "last = on_screen()[-1]\n"
             "bottom = panel.scroll.to_window(*panel.scroll.pos)[1]\n"
             "[rows()[-1][0], rows()[0][0], last.to_window(*last.pos)[1] >= bottom - 1]"
         ) == ["inbox", "friend", True]
         window.display.screenshot(tmp_path / f"panel-{language}-bottom.png")
+
+
+# What a server may say, and what of it a screen may show: the characters that UTF-8 has no form
+# for read as "?", and a text longer than its place ends in "…".
+SERVER_TEXTS = {
+    "lone surrogate": "a\ud800b",
+    "NUL": "a\x00b",
+    "1 MB unbroken": "x" * 1_000_000,
+    "1 MB of words": "word " * 200_000,
+}
+NAME, ADDRESS, MESSAGE = 64, 254, 300
+
+
+def cut(text, length):
+    text = text.encode("utf-8", "replace").decode()
+    return text if len(text) <= length else text[: length - 1] + "…"
+
+
+class TestServerTexts:
+    @pytest.mark.parametrize("text", SERVER_TEXTS.values(), ids=SERVER_TEXTS)
+    def test_a_text_from_the_server_shows_within_its_length_and_the_window_answers(
+        self, window, server, ann, text
+    ):
+        bo = server.world.add_account("bo@example.com", nickname="Bo", current_level=3)
+        server.world.befriend(ann, bo)
+        server.world.add_friend_request(server.world.add_account("cy@example.com"), ann)
+        server.world.add_friend_request(ann, server.world.add_account("dy@example.com"))
+        refused = answer({"message": text}, 429)
+        shown = {}
+
+        def look(entry):
+            # The window answers at once, whatever it was given to lay out.
+            started = time.monotonic()
+            window.run("await_frames(2)", patience=1)
+            shown[entry] = [
+                window.run("[panel.info_label.text, sorted(row[1] for row in rows())]"),
+                time.monotonic() - started < 1,
+            ]
+
+        server.fail(refused, "/api/friends/")
+        open_for(window, server, ann)
+        look("lists")
+        server.recover()
+        window.run("panel.refresh_all()")
+        for call, kind, key in [
+            ("unfriend", "friend", "user_id"),
+            ("accept", "inbox", "request_id"),
+            ("decline", "inbox", "request_id"),
+            ("cancel", "outbox", "request_id"),
+        ]:
+            server.fail(refused, f"/api/friends/{call}/")
+            window.run(
+                "panel._rows_rest_until = 0\n"
+                f"[row] = [row for row in panel.grid.children if row.kind == {kind!r}]\n"
+                f"panel.{call}(row.{key})"
+            )
+            look(call)
+            server.recover()
+        server.fail(refused, "/api/friends/request-by-email/")
+        window.run("panel.email_input.text = 'ed@example.com'; panel._on_send()")
+        look("request by e-mail")
+        server.recover()
+
+        for key, value in [("nickname", text), ("current_level", text)]:
+            bo.profile[key] = value
+            window.run("panel.refresh_all()")
+            look(f"a friend's {key}")
+            bo.profile.update(nickname="Bo", current_level=3)
+        server.world.accounts[text] = bo
+        bo.email = text
+        window.run("panel.refresh_all()")
+        look("a friend's e-mail")
+
+        others = ["cy  <cy@example.com>  (Level: 1)", "dy  <dy@example.com>  (Level: 1)"]
+        bo_line = "Bo  <bo@example.com>  (Level: 3)"
+        message = [cut(text, MESSAGE), sorted([bo_line, *others])]
+        assert shown == {
+            "lists": [[cut(text, MESSAGE), sorted(others)], True],
+            **{call: [message, True] for call in ("unfriend", "accept", "decline", "cancel")},
+            "request by e-mail": [message, True],
+            "a friend's nickname": [
+                [
+                    "Loaded 3 records",
+                    sorted([f"{cut(text, NAME)}  <bo@example.com>  (Level: 3)", *others]),
+                ],
+                True,
+            ],
+            "a friend's current_level": [
+                ["Loaded 3 records", sorted(["Bo  <bo@example.com>  (Level: 1)", *others])],
+                True,
+            ],
+            "a friend's e-mail": [
+                [
+                    "Loaded 3 records",
+                    sorted([f"Bo  <{cut(text, ADDRESS)}>  (Level: 3)", *others]),
+                ],
+                True,
+            ],
+        }

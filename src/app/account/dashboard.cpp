@@ -13,6 +13,7 @@
 #include "app/startup/network.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::app::account {
@@ -235,7 +236,7 @@ void open_dashboard_popup(Shell& shell, const std::string& language) {
         return;
     }
     const std::string nick_name =
-        bridge::field<std::string>(*profile, "nickname").value_or(kNoNickname);
+        bridge::shown_field(*profile, "nickname", bridge::kNameLength).value_or(kNoNickname);
     update_local_params(shell, *profile);
 
     const Ui ui(shell);

@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
 #include "services/http.h"
 #include "widgets/widgetry.h"
 
@@ -55,7 +56,8 @@ constexpr Text kRegistered{
 
 constexpr const char* kDefaultNickname = "Player";
 
-// What the form shows of a log-in's or a registration's reply.
+// What the form shows of a log-in's or a registration's reply, each of the server's texts cut to
+// what the form's line can lay out.
 struct Reply {
     std::string message;
     Object errors;  // Falsy when there are none.
@@ -71,7 +73,7 @@ Reply read_reply(const Object& resp) {
                                           [](const std::exception&) { return Object(nb::dict()); });
     Reply reply{.errors = bridge::field(body, "errors").value_or(nb::str(""))};
     if (const auto message = bridge::field(body, "message")) {
-        reply.message = bridge::to_text(*message);
+        reply.message = bridge::shown(*message, bridge::kMessageLength);
     } else if (status != 200 && status != 201) {
         reply.message = "Error " + std::to_string(status);
     }
@@ -81,19 +83,20 @@ Reply read_reply(const Object& resp) {
 }
 
 std::string text_of_errors(const Object& errors) {
-    if (nb::isinstance<nb::dict>(errors)) return bridge::to_text(Import{"json", "dumps"}(errors));
-    return bridge::to_text(errors);
+    const Object text = nb::isinstance<nb::dict>(errors) ? Import{"json", "dumps"}(errors) : errors;
+    return bridge::shown(text, bridge::kMessageLength);
 }
 
 // The first complaint about the address, then the first about the password.
 std::string field_complaints(const Object& errors) {
-    if (!nb::isinstance<nb::dict>(errors)) return bridge::to_text(errors);
+    if (!nb::isinstance<nb::dict>(errors)) return bridge::shown(errors, bridge::kMessageLength);
     std::string complaints;
     for (const char* key : {"email", "password"}) {
         const Object given = bridge::field(errors, key).value_or(nb::none());
         if (!given.as<bool>()) continue;
-        complaints += nb::isinstance<nb::list>(given) ? bridge::to_text(given[nb::int_(0)])
-                                                      : bridge::to_text(given);
+        const Object complaint =
+            nb::isinstance<nb::list>(given) ? Object(given[nb::int_(0)]) : given;
+        complaints += bridge::shown(complaint, bridge::kMessageLength);
     }
     return complaints;
 }

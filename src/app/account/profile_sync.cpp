@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/account/server_numbers.h"
 #include "app/avatars.h"
 #include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
@@ -12,7 +11,9 @@
 #include "bridge/clock.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
 #include "services/http.h"
+#include "services/server_numbers.h"
 
 namespace quenvalor::app::account {
 namespace {
@@ -22,6 +23,12 @@ using bridge::Object;
 using bridge::root_log;
 using bridge::Text;
 using game::PlayerRecords;
+using services::kBaseLevelExpRange;
+using services::kHeartbeatRange;
+using services::kRecordRange;
+using services::kTricksToShowRange;
+using services::number_field;
+using services::whole_number_in;
 
 constexpr Import kModule{"Quen5Code.quenvalor"};
 constexpr const char* kChineseProfile = "zh-hans";
@@ -250,7 +257,8 @@ void update_local_params(Shell& shell, const nb::dict& profile) {
         root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
     }
     shell.settings.avatar_files[0] = avatar_file;
-    if (auto nickname = text_field(profile, "nickname")) shell.settings.nickname = *nickname;
+    const auto nickname = bridge::shown_field(profile, "nickname", bridge::kNameLength);
+    if (nickname && !nickname->empty()) shell.settings.nickname = *nickname;
     save_on_ui_thread(shell);
 }
 

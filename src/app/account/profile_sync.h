@@ -3,8 +3,8 @@
 // go into the settings and its progress into the records; a day's return after the last log-in
 // continues the streak, which earns experience; and the server's game parameters replace the
 // local ones. A profile comes from outside and may hold anything: a value of the wrong type, or a
-// number out of the range that the game can use (server_numbers.h), reads as missing, and records
-// that are not all numbers are not taken at all.
+// number out of the range that the game can use (services/server_numbers.h), reads as missing, and
+// records that are not all numbers are not taken at all.
 #pragma once
 
 #include <optional>

@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "app/account/profile_sync.h"
-#include "app/account/server_numbers.h"
 #include "app/shell.h"
 #include "app/startup/network.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
 #include "services/http.h"
+#include "services/server_numbers.h"
 
 namespace quenvalor::app {
 namespace {
@@ -92,7 +92,7 @@ std::optional<game::Profile> PlayerAccount::fetch_profile() {
             game::Profile read{.records = *records};
             const auto score = [&](const char* key) {
                 const auto value = bridge::field(*profile, key);
-                return value ? account::whole_number_in(*value, account::kRecordRange)
+                return value ? services::whole_number_in(*value, services::kRecordRange)
                              : std::nullopt;
             };
             const auto table_score = score("table_score");

@@ -3,7 +3,6 @@
 // loaded no more than the tuning allows. The server counts the load before the round is taken up
 // again, with the attackers' points that the server kept.
 
-#include "app/account/server_numbers.h"
 #include "app/dialogs/message_popup.h"
 #include "app/round/round.h"
 #include "app/saves/saved_round.h"
@@ -11,6 +10,7 @@
 #include "app/shell.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "services/server_numbers.h"
 
 namespace quenvalor::app::saves {
 namespace {
@@ -64,7 +64,7 @@ void start_load_game(const game::RoundSnapshot& snapshot) {
         return;
     }
     const std::int64_t load_count =
-        account::number_field(copy, "game_state_load_count", account::kRecordRange, 0);
+        services::number_field(copy, "game_state_load_count", services::kRecordRange, 0);
     const std::int64_t max_load_count = shell.tuning.max_load_count;
     root_log.info("Saved game state has been loaded {} times, max load count is {}.", load_count,
                   max_load_count);
@@ -74,7 +74,7 @@ void start_load_game(const game::RoundSnapshot& snapshot) {
     }
     shell.api_client.call("update_game_state", "load_count"_a = game::record_sum(load_count, 1));
     const game::Score total =
-        account::number_field(copy, "game_state_total_scores", account::kSavedPointsRange, 0);
+        services::number_field(copy, "game_state_total_scores", services::kSavedPointsRange, 0);
     bridge::post(kStartDelay, start_round,
                  game::SavedRound{.snapshot = snapshot, .total_attack_score = total});
 }

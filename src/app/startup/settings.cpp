@@ -4,6 +4,7 @@
 
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
 
 namespace quenvalor::app {
 namespace {
@@ -52,7 +53,9 @@ Settings read_settings(nb::handle record) {
     read_field(record, "language", settings.language);
     read_field(record, "background_theme", settings.background_theme);
     read_avatars(record, settings.avatar_files);
-    read_field(record, "nickname", settings.nickname);
+    // A nickname that an older build took whole from the server can be of any length.
+    if (auto nickname = bridge::shown_field(record, "nickname", bridge::kNameLength))
+        settings.nickname = *nickname;
     read_field(record, "music_file", settings.music_file);
     read_field(record, "music_on", settings.music_on);
     read_field(record, "sound_effect_on", settings.sound_effect_on);
