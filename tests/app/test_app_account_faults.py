@@ -6,6 +6,7 @@ import pytest
 
 from support.account import RECORD_KEYS, Player, days_ago
 from support.driver import GameSession, wait_for
+from support.home import stored_settings
 from support.server import ERROR_PAGE, HANG, PASSWORD, WRONG_SHAPE, Server, answer
 
 EMAIL = "ann@example.com"
@@ -406,3 +407,26 @@ def test_a_profile_in_the_other_language_brings_the_table_up_in_it(
         assert game.run("[table().new_button.text, table().login_button.text]") == ["新局", "登出"]
         assert game.run("app.title") == "衡岚"
         assert game.run("quenvalor.api_client.language") == "zh-hans"
+
+
+def test_the_avatar_kept_after_an_upload_is_a_pictures_name_whatever_the_server_says(
+    display, server, ann, logged_in_home
+):
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.open_dashboard()
+        # A name that would lead out of the game's pictures, dressed as a web address.
+        ann.profile["avatar"] = "http/../../../../etc/passwd"
+        server.fail(answer({"avatar": ann.profile["avatar"]}), "/api/me/avatar/")
+        player.press_text("Upload Avatar")
+        player.wait("type(top()).__name__ == 'AvatarPicker'")
+        player.run(
+            "import os; top().dispatch('on_choose', os.path.abspath("
+            "'Quen5Code/assets/avatars/avatar_22.png'))"
+        )
+        player.wait("table().message_label.text == 'Avatar uploaded successfully.'")
+        assert stored_settings(logged_in_home)["avatar_files"][0] == "passwd"
+        player.run("[popup.dismiss() for popup in popups()]")
+        player.run("GameScreen.update_player_local_display(player_id=0)")
+        assert player.run("table().player0_img.source").endswith("/avatars/passwd")
