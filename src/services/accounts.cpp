@@ -19,7 +19,8 @@ bool has_tokens(const Object& body) {
     return answer.contains("access_token") && answer.contains("refresh_token");
 }
 
-// A log-in's reply lets the player in only with an access token to sign in with.
+// A reply lets the player in only with an access token to sign in with; without one, nothing of it
+// is kept, its refresh token neither.
 bool has_access_token(const Object& body) {
     const Object token = member(body, "access_token", nb::none());
     return nb::isinstance<nb::str>(token) && nb::len(token) > 0;
@@ -102,7 +103,7 @@ Object register_player(const Object& self, const Object& email, const Object& pa
             const int status = status_of(reply);
             if (status == 200 || status == 201) {
                 const Object answer = body_of(reply);
-                if (has_tokens(answer)) save_tokens(self, answer);
+                if (has_tokens(answer) && has_access_token(answer)) save_tokens(self, answer);
                 return reply;
             }
             package_log.error("Registration failed: {}", loggable(body_of(reply)));

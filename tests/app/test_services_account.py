@@ -73,10 +73,13 @@ class TestRegistration:
             "install_id",
         ]
 
-    def test_a_registration_without_tokens_keeps_none(self, server, link, keeper):
-        server.fail(answer({"message": "Check your mail."}, 201))
-        assert link.register("bo@example.com", "pw").json() == {"message": "Check your mail."}
-        assert keeper.refresh_token == ""
+    @pytest.mark.parametrize(
+        "tokens", [{}, {"access_token": "", "refresh_token": "r"}], ids=["none", "empty access"]
+    )
+    def test_a_registration_without_tokens_keeps_none(self, server, link, keeper, tokens):
+        server.fail(answer({"message": "Check your mail.", **tokens}, 201))
+        assert link.register("bo@example.com", "pw").json()["message"] == "Check your mail."
+        assert (keeper.access_token, keeper.refresh_token) == ("", "")
 
     def test_a_refused_registration_is_the_servers_own_reply(self, link, ann):
         reply = link.register(ann.email, "pw")
