@@ -6,7 +6,6 @@ without a length and never ends."""
 
 import re
 import time
-from pathlib import Path
 
 import pytest
 
@@ -72,12 +71,6 @@ WAITS = {
 }
 
 
-def closes_at_once(game):
-    status, took = game.close()
-    assert status == 0
-    assert took < 2
-
-
 @pytest.mark.parametrize("action", WAITS, ids=WAITS)
 def test_a_dripping_reply_gives_the_window_back_within_the_time_out(
     display, tmp_path, server, action
@@ -93,7 +86,7 @@ def test_a_dripping_reply_gives_the_window_back_within_the_time_out(
         game.run("None", patience=3 * TIMEOUT)
         assert time.monotonic() - arrived < TIMEOUT + SHOWING
         assert "timed out" in game.log()
-        closes_at_once(game)
+        game.close_at_once()
 
 
 def test_a_round_whose_progress_drips_still_ends_with_its_result(display, tmp_path, server):
@@ -103,7 +96,7 @@ def test_a_round_whose_progress_drips_still_ends_with_its_result(display, tmp_pa
         player.play_a_round()
         assert server.calls_to("/api/profile/progress/")
         assert "Request timed out." in game.log()
-        closes_at_once(game)
+        game.close_at_once()
 
 
 def test_a_start_whose_version_and_profile_drip_still_reaches_the_table(display, tmp_path, server):
@@ -118,13 +111,7 @@ def test_a_start_whose_version_and_profile_drip_still_reaches_the_table(display,
         assert server.calls_to("/version/")
         wait_for(lambda: server.calls_to("/api/dataprofile/"), "the kept log-in's profile")
         wait_for(lambda: game.log().count("Failed to load profile"), "the profile's time-out")
-        closes_at_once(game)
-
-
-def peak_memory(game):
-    """The most memory that the game has had resident so far, in bytes."""
-    status = Path(f"/proc/{game.pid}/status").read_text()
-    return int(re.search(r"VmHWM:\s+(\d+) kB", status).group(1)) * 1024
+        game.close_at_once()
 
 
 AVATARS = {"256 MiB": oversize, "dripped": drip_from_the_first_byte}
@@ -137,7 +124,7 @@ def test_an_avatar_at_a_hostile_address_costs_no_memory_and_holds_nothing_up(
 ):
     with GameSession(display, tmp_path, **server.env) as game:
         logged_in(game).open_dashboard()
-        normal = peak_memory(game)
+        normal = game.memory(peak=True)
         assert game.stop() == 0
 
     with Hostile(AVATARS[fault]) as hostile:
@@ -150,8 +137,8 @@ def test_an_avatar_at_a_hostile_address_costs_no_memory_and_holds_nothing_up(
             if fault == "256 MiB":
                 wait_for(lambda: "Could not show the avatar" in game.log(), "the avatar's failure")
             assert player.run("table().player0_img.source").endswith("/avatars/avatar_47.png")
-            assert peak_memory(game) - normal < MEMORY_ALLOWED
-            closes_at_once(game)
+            assert game.memory(peak=True) - normal < MEMORY_ALLOWED
+            game.close_at_once()
         assert all(b"authorization" not in request.lower() for request in hostile.requests)
 
 
@@ -168,4 +155,4 @@ def test_a_version_that_comes_without_a_length_and_never_ends_is_no_version(disp
             assert re.search(r"Version check failed: .*timed out", log)
             assert "new version" not in log
             assert "new version" not in player.run("table().message_label.text")
-            closes_at_once(game)
+            game.close_at_once()

@@ -4,7 +4,6 @@ window answers at once, what it shows and keeps is within its length, and it clo
 
 import json
 import time
-from pathlib import Path
 
 import pytest
 
@@ -56,15 +55,16 @@ def ann(server):
     return server.world.add_account(EMAIL, nickname="Ann")
 
 
-def resident_mib(game):
-    status = Path(f"/proc/{game.pid}/status").read_text()
-    [line] = [line for line in status.splitlines() if line.startswith("VmRSS:")]
-    return int(line.split()[1]) / 1024
-
-
-def closes_at_once(game):
-    status, took = game.close()
-    assert (status, took < 2) == (0, True)
+def at_the_friends_tab(game):
+    """Ann, logged in, at the dashboard's Friends tab, one press away from the panel."""
+    player = Player(game)
+    player.open_table()
+    player.log_in_through_form(EMAIL, PASSWORD)
+    player.run(HELPERS)
+    player.open_dashboard()
+    player.press_text("Friends")
+    player.wait("shows('Open Friends Panel')")
+    return player
 
 
 def test_ten_thousand_friends_open_at_once_and_the_last_can_be_unfriended(
@@ -77,20 +77,14 @@ def test_ten_thousand_friends_open_at_once_and_the_last_can_be_unfriended(
         )
     last = ann.friends[-1]
     with GameSession(display, tmp_path, **server.env) as game:
-        player = Player(game)
-        player.open_table()
-        player.log_in_through_form(EMAIL, PASSWORD)
-        player.run(HELPERS)
-        player.open_dashboard()
-        player.press_text("Friends")
-        player.wait("shows('Open Friends Panel')")
+        player = at_the_friends_tab(game)
         game.frames(3)
-        before = resident_mib(game)
+        before = game.memory() / 2**20
         player.press_text("Open Friends Panel")
         opened = time.monotonic()
         player.wait(f"loaded({FRIENDS})")
         took = time.monotonic() - opened
-        grown = resident_mib(game) - before
+        grown = game.memory() / 2**20 - before
         assert (took < 3, grown < 200) == (True, True), (took, grown)
 
         # Dragged to the end, as far as a player may scroll.
@@ -107,7 +101,7 @@ def test_ten_thousand_friends_open_at_once_and_the_last_can_be_unfriended(
         assert len(ann.friends) == FRIENDS - 1
         assert last not in ann.friends
         assert player.run("len(panel().scroll.data)") == FRIENDS - 1
-        closes_at_once(game)
+        game.close_at_once()
 
 
 def test_as_many_records_as_a_reply_can_hold_open_the_panel(display, tmp_path, server, ann):
@@ -116,24 +110,18 @@ def test_as_many_records_as_a_reply_can_hold_open_the_panel(display, tmp_path, s
         {"friends": [{"id": number} for number in range(75_000)]}, separators=(",", ":")
     )
     with GameSession(display, tmp_path, **server.env) as game:
-        player = Player(game)
-        player.open_table()
-        player.log_in_through_form(EMAIL, PASSWORD)
-        player.run(HELPERS)
-        player.open_dashboard()
-        player.press_text("Friends")
-        player.wait("shows('Open Friends Panel')")
+        player = at_the_friends_tab(game)
         server.fail(Answer(200, records), "/api/friends/")
-        before = resident_mib(game)
+        before = game.memory() / 2**20
         player.press_text("Open Friends Panel")
         opened = time.monotonic()
         player.wait("loaded(75000)")
-        took, grown = time.monotonic() - opened, resident_mib(game) - before
+        took, grown = time.monotonic() - opened, game.memory() / 2**20 - before
         # Alone on this machine it took 2.3 s and 114 MiB.
         assert (took < 10, grown < 400) == (True, True), (took, grown)
         player.run("panel().scroll.scroll_y = 0")
         player.wait("on_screen() and on_screen()[-1].user_id == 74999")
-        closes_at_once(game)
+        game.close_at_once()
 
 
 def answers_at_once(game):
@@ -172,7 +160,7 @@ def test_the_log_in_forms_messages_show_within_their_length(display, tmp_path, s
             server.recover()
         assert shown == [expected for *_, expected in refusals]
         assert player.run("table().login_button.text") == "Log In"
-        closes_at_once(game)
+        game.close_at_once()
 
 
 def seat_and_settings(game, home):
@@ -193,7 +181,7 @@ def test_a_profiles_nickname_is_kept_and_shown_within_its_length(display, tmp_pa
             answers_at_once(game)
             kept[name] = seat_and_settings(game, tmp_path)
         assert kept == {name: [cut(text, NAME)] * 2 for name, text in SERVER_TEXTS.items()}
-        closes_at_once(game)
+        game.close_at_once()
 
 
 def test_a_kept_log_in_with_a_nickname_of_a_million_characters_starts_as_quickly(
@@ -221,7 +209,7 @@ def test_a_kept_log_in_with_a_nickname_of_a_million_characters_starts_as_quickly
                 player.open_dashboard()
                 assert player.run(f"shows({'Hello, ' + cut(huge, NAME) + '!'!r})")
                 answers_at_once(game)
-            closes_at_once(game)
+            game.close_at_once()
     assert (took["huge"] < took["normal"] + 1, took["offline"] < took["normal"] + 1) == (
         True,
         True,
@@ -237,4 +225,4 @@ def test_a_settings_file_with_a_nickname_of_a_million_characters_starts(display,
         game.wait_for_table()
         answers_at_once(game)
         assert seat_and_settings(game, tmp_path)[0] == cut("x" * 1_000_000, NAME)
-        closes_at_once(game)
+        game.close_at_once()

@@ -278,6 +278,18 @@ class GameSession(Session):
         self._child.wait(PATIENCE)
         return self._child.returncode, time.monotonic() - closed
 
+    def close_at_once(self):
+        """Closes the window, and checks that the game then ends with status 0 within 2 s."""
+        status, took = self.close()
+        assert (status, took < 2) == (0, True), f"status {status} after {took:.1f} s"
+
+    def memory(self, peak=False):
+        """The bytes of memory that the game has resident now, or the most it had so far."""
+        field = "VmHWM:" if peak else "VmRSS:"
+        status = Path(f"/proc/{self.pid}/status").read_text()
+        [line] = [line for line in status.splitlines() if line.startswith(field)]
+        return int(line.split()[1]) * 1024
+
     def log(self):
         """The game's log file, as far as it is written."""
         found = list(Path(self.home).glob("**/quenvalor.log"))
