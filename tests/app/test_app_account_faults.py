@@ -7,17 +7,11 @@ import pytest
 from support.account import RECORD_KEYS, Player, days_ago
 from support.driver import GameSession, wait_for
 from support.home import stored_settings
-from support.server import ERROR_PAGE, HANG, PASSWORD, WRONG_SHAPE, Server, answer
+from support.server import ERROR_PAGE, HANG, PASSWORD, WRONG_SHAPE, answer
 
 EMAIL = "ann@example.com"
 PROGRESS = "/api/profile/progress/"
 GAME_PARAMS = "/api/gameparams/"
-
-
-@pytest.fixture
-def server():
-    with Server() as server:
-        yield server
 
 
 @pytest.fixture

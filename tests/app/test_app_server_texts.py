@@ -10,7 +10,7 @@ import pytest
 from support.account import Player
 from support.driver import GameSession, run_python
 from support.home import stored_settings
-from support.server import PASSWORD, Answer, Server, answer
+from support.server import PASSWORD, Answer, answer
 
 EMAIL = "ann@example.com"
 FRIENDS = 10_000
@@ -42,12 +42,6 @@ def cut(text, length):
     "…" within the length."""
     text = text.encode("utf-8", "replace").decode()
     return text if len(text) <= length else text[: length - 1] + "…"
-
-
-@pytest.fixture
-def server():
-    with Server() as server:
-        yield server
 
 
 @pytest.fixture
