@@ -282,10 +282,14 @@ def test_auto_play_pressed_in_the_humans_turn_plays_that_turn(tmp_path):
                 f"root.message_label.text == {TEXTS['ENG']['play_message_0']!r}", patience=60
             )
             size, is_lead = game.run("[len(hand()), trick_so_far() == []]")
-            game.click("root.auto_play_button")
-            pressed = time.monotonic()
+            # Again until the switch shows, since a press may fall within the button's pause
+            # after the one before; the turn's play is timed from the switch.
+            played.player.press_until(
+                "root.auto_play_button", "root.auto_play_button.text == 'Manual'"
+            )
+            switched = time.monotonic()
             game.wait_until(f"len(hand()) < {size}", patience=5)
-            took.setdefault("lead" if is_lead else "follow", time.monotonic() - pressed)
+            took.setdefault("lead" if is_lead else "follow", time.monotonic() - switched)
             played.shot("auto-play-in-turn")
         assert game.stop() == 0
 
