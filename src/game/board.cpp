@@ -24,4 +24,22 @@ void PostQueue::drop_all_but(RoundId round) {
     std::erase_if(posts_, [&](const Post& post) { return post.round != round; });
 }
 
+namespace {
+
+Seconds counted_gap(Seconds gap) {
+    return gap >= kUnansweredGap ? gap : Seconds{};
+}
+
+}  // namespace
+
+void FrameGaps::note_frame(Seconds now) {
+    if (last_frame_) closed_gaps_ += counted_gap(now - *last_frame_);
+    last_frame_ = now;
+}
+
+Seconds FrameGaps::unanswered(Seconds now) const {
+    if (!last_frame_) return {};
+    return closed_gaps_ + counted_gap(now - *last_frame_);
+}
+
 }  // namespace quenvalor::game

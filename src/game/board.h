@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "game/pace.h"
@@ -37,9 +38,27 @@ private:
     std::vector<Post> posts_;
 };
 
+// A gap this long between two frames of the window is time in which it did not answer.
+inline constexpr Seconds kUnansweredGap{1};
+
+// The frames of the window, as the UI thread draws them, and the time in which it drew none: while
+// a call to a server holds the UI thread, the person can do nothing, so their thinking time must
+// not run. Until a first frame is noted nothing counts as unanswered.
+class FrameGaps {
+public:
+    void note_frame(Seconds now);
+    // The time until `now` spent in gaps of at least `kUnansweredGap`, the gap still open included.
+    [[nodiscard]] Seconds unanswered(Seconds now) const;
+
+private:
+    std::optional<Seconds> last_frame_;
+    Seconds closed_gaps_{};
+};
+
 struct Board {
     std::mutex mutex;
     PostQueue posts;
+    FrameGaps frames;
     RoundId current_round = 0;
     // The rounds finished in this run, and those since the last reminder to log in.
     int num_rounds_played = 0;

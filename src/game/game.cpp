@@ -135,6 +135,7 @@ void Game::deliver_posts() {
     std::vector<Show> due;
     {
         const std::scoped_lock lock(board_.mutex);
+        board_.frames.note_frame(pace_.now());
         due = board_.posts.take_due(pace_.now(), board_.current_round);
     }
     for (const Show& show : due) {

@@ -46,7 +46,8 @@ public:
     // The same, but waits no longer than `patience`. False when a round is still busy then, inside
     // a call of the account say, and its thread is left running.
     [[nodiscard]] bool stop(Seconds patience);
-    // Makes the table changes that have fallen due. Call it often, once a frame say.
+    // Makes the table changes that have fallen due. Call it once a frame: the person's thinking
+    // time runs only while the frames come (`FrameGaps`).
     void deliver_posts();
 
     // The Save button's: the snapshot from the top of the current trick with the attackers'

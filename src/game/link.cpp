@@ -45,6 +45,12 @@ void Link::pause(Seconds duration) const {
     if (!pace_->pause(scaled(duration), stop_)) throw Stopped{};
 }
 
+Seconds Link::unanswered() const {
+    const Seconds now = pace_->now();
+    const std::scoped_lock lock(board_->mutex);
+    return board_->frames.unanswered(now);
+}
+
 void Link::wait_until(Seconds deadline) const {
     if (!pace_->wait(deadline - pace_->now(), stop_)) throw Stopped{};
 }

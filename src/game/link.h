@@ -47,6 +47,9 @@ public:
     void wait_until(Seconds deadline) const;
     void wake() const { pace_->wake(); }
     [[nodiscard]] Seconds now() const { return pace_->now(); }
+    // The time until now in which the window drew no frame for a second or more. Takes the
+    // board's mutex.
+    [[nodiscard]] Seconds unanswered() const;
     // What `duration` of round time takes on the clock.
     [[nodiscard]] Seconds scaled(Seconds duration) const { return duration * scale_; }
 

@@ -44,7 +44,8 @@ private:
     [[nodiscard]] rules::Card called_card() const;
     void show_human_hand();
     void post_bottom(BottomDisplay display) const;
-    // Waits for the person's answer, or until `limit` has passed: `take(is_last)` gives it.
+    // Waits for the person's answer, or until `limit` of the window's answering time has passed:
+    // `take(is_last)` gives it.
     template <typename Take>
     auto await(Seconds limit, Take take) -> decltype(take(false));
 
@@ -113,14 +114,18 @@ private:
     bool is_1v3_ = false;
 };
 
+// The person's time runs only while the window answers: each stretch in which it drew no frame
+// for a second or more, a server call holding the UI thread say, moves the deadline on by as much.
 template <typename Take>
 auto Round::await(Seconds limit, Take take) -> decltype(take(false)) {
     const Seconds deadline = link_.now() + link_.scaled(limit);
+    const Seconds unanswered_before = link_.unanswered();
     while (true) {
-        const bool is_last = link_.now() >= deadline;
+        const Seconds due = deadline + (link_.unanswered() - unanswered_before);
+        const bool is_last = link_.now() >= due;
         if (auto answer = take(is_last)) return answer;
         if (is_last) return {};
-        link_.wait_until(deadline);
+        link_.wait_until(due);
     }
 }
 

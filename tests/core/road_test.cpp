@@ -31,6 +31,8 @@ struct Road {
     explicit Road(rules::Cards deck) {
         game.stack_deck(std::move(deck));
         pace.on_step = [this] {
+            // A window that is held draws no frame and hears no click.
+            if (held_from <= pace.now() && pace.now() < held_until) return;
             game.deliver_posts();
             if (script) script();
             if (!first) first = game.snapshot();
@@ -70,6 +72,8 @@ struct Road {
     Game game{table, pace, account};
     std::function<void()> script;
     std::optional<RoundSnapshot> first;
+    Seconds held_from{};
+    Seconds held_until{};
 };
 
 TEST(Roads, NobodyCanCallWhenEverySevenIsPaired) {
@@ -212,6 +216,42 @@ TEST(Roads, AHostAloneWhoseFlushFailsAndWhoseTimeRunsOut) {
         EXPECT_EQ(records.current_exp, 140);
     } else {
         EXPECT_TRUE(records.current_level > 1 || records.current_exp >= 280);
+    }
+}
+
+// The window is held for a while in the person's first turn, by a server that does not answer,
+// say. A hold of a second or more does not count towards the minute; a shorter one does.
+TEST(Roads, TheThinkingTimeDoesNotCountAWindowThatWasHeld) {
+    struct Case {
+        Seconds hold;
+        Seconds turn;
+    };
+    for (const Case& held : {Case{Seconds{40}, Seconds{100}}, Case{Seconds{0.5}, Seconds{60}}}) {
+        SCOPED_TRACE(held.hold.count());
+        Road road(stacked_deck({"7♥ A♣ K♣ 3♣", "7♠ 7♦ BJ", "7♠ 7♣ A♣ K♣ RJ", "7♣ 7♦ BJ RJ"}, "7♥",
+                               kSeed));
+        Seconds asked{};
+        Seconds timed_out{};
+        road.script = [&] {
+            const RecordingTable& table = road.table;
+            if (table.calling_buttons[Suit::Hearts]) road.game.calling_trump(Suit::Hearts);
+            if (table.is_enabled(Button::Assign) && table.selection.empty()) {
+                road.bury(rules::cards("7♥ 7♥"));
+            }
+            if (asked == Seconds{} && table.message.notice == Notice::YourTurn) {
+                asked = road.pace.now();
+                // Held from ten seconds into the turn.
+                road.held_from = asked + Seconds{10};
+                road.held_until = road.held_from + held.hold;
+            }
+            if (timed_out == Seconds{} && table.has_shown(Notice::TimeUp)) {
+                timed_out = road.pace.now();
+            }
+        };
+        road.play();
+
+        ASSERT_NE(asked, Seconds{});
+        EXPECT_NEAR((timed_out - asked).count(), held.turn.count(), 0.2);
     }
 }
 
