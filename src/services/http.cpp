@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bridge/callback.h"
+#include "services/actions.h"
 #include "services/deadline.h"
 #include "services/unpacking.h"
 
@@ -100,6 +101,29 @@ void watch_connects() {
     static const int refused = PySys_AddAuditHook(on_audit, nullptr);
     // Only another hook can refuse; each wait of the call still has its own limit then.
     if (refused) PyErr_Clear();
+}
+
+constexpr const char* kActionsName = "Quen5Code.services.serverlink._actions";
+
+Actions& shared_actions() {
+    // Looked up once the first call needs it, when serverlink has long been imported.
+    static Actions& actions = *[] {
+        void* const found = PyCapsule_Import(kActionsName, 0);
+        if (!found) throw nb::python_error();
+        return static_cast<Actions*>(found);
+    }();
+    return actions;
+}
+
+// What of its time-out a call may take, within the action of its thread; none, once the action
+// has failed or spent its time, and then the call is not made.
+bridge::Seconds allowed_time(bridge::Seconds timeout) {
+    const bridge::Seconds allowed = shared_actions().allowance(timeout);
+    if (allowed <= bridge::Seconds::zero()) {
+        raise_failure("ConnectionError",
+                      "Not sent: an earlier call of the same action found no answer in time.");
+    }
+    return allowed;
 }
 
 // Options of the HTTP client that would take a call out of its bounds.
@@ -229,17 +253,8 @@ bool is_connect_failure(const nb::python_error& error) {
     return nb::isinstance(reason, Import{"urllib3.exceptions", "ConnectTimeoutError"}.get());
 }
 
-}  // namespace
-
-bool is_header_safe(std::string_view value) {
-    return value.find_first_of(kBreaks) == std::string_view::npos &&
-           (value.empty() || kWhiteSpace.find(value.front()) == std::string_view::npos);
-}
-
-Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
-             const nb::dict& options, std::size_t limit) {
-    refuse_unbounded(options);
-    check_header_values(options);
+Object fetch_within(const std::string& method, const std::string& url, bridge::Seconds timeout,
+                    const nb::dict& options, std::size_t limit) {
     watch_connects();
     Call call(timeout, origin_of(nb::str(url.c_str())), limit);
     const CurrentCall current(call);
@@ -261,6 +276,43 @@ Object fetch(const std::string& method, const std::string& url, bridge::Seconds 
     session.call("close");
     if (call.deadline.has_cut_off()) raise_timeout(call);
     return reply;
+}
+
+}  // namespace
+
+bool is_header_safe(std::string_view value) {
+    return value.find_first_of(kBreaks) == std::string_view::npos &&
+           (value.empty() || kWhiteSpace.find(value.front()) == std::string_view::npos);
+}
+
+Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
+             const nb::dict& options, std::size_t limit) {
+    refuse_unbounded(options);
+    check_header_values(options);
+    try {
+        return fetch_within(method, url, allowed_time(timeout), options, limit);
+    } catch (const nb::python_error& error) {
+        // A call that timed out or found no connection fails the rest of its action.
+        if (failure_of(error) != Failure::Other) shared_actions().fail();
+        throw;
+    }
+}
+
+ActionScope::ActionScope(bridge::Seconds limit) {
+    shared_actions().begin(limit);
+}
+
+ActionScope::~ActionScope() {
+    shared_actions().end();
+}
+
+bool ActionScope::has_failed() const {
+    return shared_actions().has_failed();
+}
+
+void publish_actions(nb::module_& module) {
+    static Actions actions;
+    module.attr("_actions") = nb::capsule(&actions, kActionsName);
 }
 
 Failure failure_of(const std::exception& error) {

@@ -34,11 +34,36 @@ inline constexpr std::size_t kLoggedLength = 300;
 // - It takes in no more than `limit` bytes, counted on the wire and again after unpacking, and
 //   reads and keeps no cookie: the game signs in with its tokens.
 // - It sends no header value that holds a line break, and says which header it was, not what.
+// - Within an action (`ActionScope`) it takes no more than the action has left, and is not made
+//   at all once another call of the action has failed for want of an answer.
 // Each failure raises a `requests.RequestException`. The options that would switch a bound off,
 // `timeout`, `stream` and `hooks`, are refused with a `TypeError`. The name lookup before the
 // connect is the system's, and no deadline bounds it.
 bridge::Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
                      const nb::dict& options = {}, std::size_t limit = kReplyLimit);
+
+// The time-out that the calls of one action of the player share (`Actions`): the road's own, so
+// that no press holds the window for longer than one call could.
+inline constexpr bridge::Seconds kActionTimeout{10};
+
+// While it lives, the calls that this thread makes are one action's: each gets no more than the
+// action has left of `limit`, and once one has timed out or found no connection, `fetch` fails the
+// rest at once with the HTTP client's `ConnectionError`, so that each caller answers as it does
+// offline. The UI thread makes one around all that a press of the player sends.
+class ActionScope {
+public:
+    explicit ActionScope(bridge::Seconds limit = kActionTimeout);
+    ~ActionScope();
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+    // Whether a call of the action has timed out or found no connection.
+    [[nodiscard]] bool has_failed() const;
+};
+
+// The one `Actions` of the process, which every module that makes requests shares: serverlink
+// keeps it (`publish_actions`), and the others find it there.
+void publish_actions(nb::module_& module);
 
 // Whether a text can be a header's value as it stands: it holds no line break or NUL, which would
 // end the header and begin another, and begins with no white space.

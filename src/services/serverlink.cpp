@@ -88,7 +88,9 @@ Object send(const Object& self, const Object& method, const Object& endpoint, bo
     const Object headers = headers_for(self, require_auth, options);
     const std::string url = bridge::to_text(self.get("base_url")) + bridge::to_text(endpoint);
 
-    keeper.call("refresh_if_needed");
+    // A token is refreshed once for a call at most: the gate has tried already for one that needs
+    // it, and a refresh that found no answer must not cost a second time-out.
+    if (!require_auth) keeper.call("refresh_if_needed");
     // The road's time-out is its own, so a caller's is a mistake.
     if (options.contains("timeout")) {
         throw nb::type_error("request() got multiple values for keyword argument 'timeout'");
@@ -174,6 +176,7 @@ void define_server_link(nb::module_& module) {
 NB_MODULE(serverlink, module) {
     module.attr("logger") = bridge::Import{"logging", "getLogger"}(package_log.name);
     module.attr("ONE_MB") = kOneMb;
+    publish_actions(module);
     define_fake_response(module);
     define_server_link(module);
 }

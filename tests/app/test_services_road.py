@@ -43,7 +43,7 @@ def test_an_authenticated_request_carries_the_token_and_the_language(server, gat
     [call] = server.calls_to("/api/dataprofile/")
     assert call.headers["Authorization"] == "Bearer token"
     assert call.headers["Accept-Language"] == "en"
-    assert gate.gate_calls == 2  # The gate, and once more on the way.
+    assert gate.gate_calls == 1  # The gate alone: a token is refreshed once for a call at most.
 
 
 def test_an_open_request_asks_the_store_only_on_the_way(server, gate, road):

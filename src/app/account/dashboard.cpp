@@ -14,6 +14,7 @@
 #include "bridge/log.h"
 #include "bridge/record.h"
 #include "bridge/text.h"
+#include "services/http.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::app::account {
@@ -212,7 +213,12 @@ void initialize_dashboard(Shell& shell) {
 }
 
 void open_dashboard_popup(Shell& shell, const std::string& language) {
+    // All that this press sends shares one time-out.
+    const services::ActionScope action;
     const Builder b{shell, bridge::language_of_setting(language)};
+    // The loading text goes on every road: the screen shows it until this returns, as Kivy draws
+    // between callbacks, so it stays up while the server is asked.
+    shell.table.show_text("");
     if (!is_connected(shell.config.probe_host, shell.config.probe_port)) {
         post_warning_popup(kDelay, b.text(kNoNetworkTitle), b.text(kNoNetwork));
         return;
@@ -233,6 +239,9 @@ void open_dashboard_popup(Shell& shell, const std::string& language) {
     const auto profile = profile_of(shell.api_client.call("get_data_profile"));
     if (!profile) {
         root_log.warning("Failed to load user profile for dashboard.");
+        if (action.has_failed()) {
+            post_warning_popup(kDelay, b.text(kNoNetworkTitle), b.text(kNoNetwork));
+        }
         return;
     }
     const std::string nick_name =
@@ -262,7 +271,6 @@ void open_dashboard_popup(Shell& shell, const std::string& language) {
                   b.button(kFeedback, {0.5, 1}).debounced(2s, send_feedback, dashboard)}),
     }));
     dashboard.dashboard_popup.open();
-    shell.table.show_text("");
 }
 
 }  // namespace quenvalor::app::account

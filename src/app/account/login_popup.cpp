@@ -133,6 +133,8 @@ std::optional<std::pair<std::string, std::string>> checked_form(const LoginForm&
 }
 
 void start_login(const LoginForm& form, const std::string& email, const std::string& password) {
+    // All that this press sends shares one time-out.
+    const services::ActionScope action;
     Shell& shell = app::shell();
     const Reply reply = read_reply(shell.api_client.call("login", email, password,
                                                          "language"_a = form.preferred_language,
@@ -169,6 +171,8 @@ void on_login(const LoginForm& form) {
 
 void start_register(const LoginForm& form, const std::string& email, const std::string& password,
                     const std::string& nickname) {
+    // All that this press sends shares one time-out.
+    const services::ActionScope action;
     Shell& shell = app::shell();
     const Reply reply = read_reply(shell.api_client.call(
         "register", email, password, "nickname"_a = nickname,
@@ -209,6 +213,8 @@ void on_register(const LoginForm& form) {
 }
 
 void on_logout(const Popup& logout_popup, const std::string& preferred_language) {
+    // All that this press sends shares one time-out.
+    const services::ActionScope action;
     Shell& shell = app::shell();
     shell.session.is_logged_in = false;
     if (shell.session.records_from_account) {

@@ -8,6 +8,7 @@
 #include "app/table/switches.h"
 #include "bridge/files.h"
 #include "bridge/log.h"
+#include "services/http.h"
 
 namespace quenvalor::app {
 namespace {
@@ -159,6 +160,8 @@ void follow_switches(Shell& shell, const SettingsForm& form) {
 }
 
 void apply_settings(const SettingsForm& form) {
+    // All that this press sends shares one time-out.
+    const services::ActionScope action;
     Shell& shell = app::shell();
     Settings& settings = shell.settings;
     settings.background_theme = shell.background_theme;

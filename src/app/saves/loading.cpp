@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "services/http.h"
 #include "services/server_numbers.h"
 
 namespace quenvalor::app::saves {
@@ -51,6 +52,8 @@ void start_round(const game::SavedRound& saved) {
 
 // After the verifying text is on the screen: the server's word, then the round.
 void start_load_game(const game::RoundSnapshot& snapshot) {
+    // All that this press sends shares one time-out.
+    const services::ActionScope action;
     Shell& shell = app::shell();
     const Object copy = shell.api_client.call("get_game_state");
     if (!nb::isinstance<nb::dict>(copy)) {

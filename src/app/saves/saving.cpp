@@ -12,6 +12,7 @@
 #include "app/startup/network.h"
 #include "bridge/files.h"
 #include "bridge/log.h"
+#include "services/http.h"
 
 namespace quenvalor::app::saves {
 namespace {
@@ -55,6 +56,8 @@ void put_back(const Object& path, const std::optional<nb::bytes>& before) {
 }  // namespace
 
 void save_game_state_local(Shell& shell) {
+    // All that this press sends shares one time-out.
+    const services::ActionScope action;
     const std::optional<game::SavedRound> saved = shell.game.saved_round();
     if (!saved) {
         root_log.warning("No game state to save.");
