@@ -10,7 +10,7 @@ CXX_FILES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
 
 RUN_PACKAGES := g++ ccache libgtest-dev libgmock-dev libgl1 libgl1-mesa-dri libmtdev1 xclip
 TEST_PACKAGES := xvfb xdotool
-ASSET_PACKAGES := fonts-noto-cjk libegl1
+ASSET_PACKAGES := fonts-noto-cjk fonts-noto-core libegl1
 
 .PHONY: run build test test-packages sanitize lint format bench assets clean demo package
 

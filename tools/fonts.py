@@ -1,15 +1,26 @@
-"""The two interface fonts, cut down from the Simplified Chinese faces of Noto Sans CJK."""
+"""The two interface fonts, cut down from the Simplified Chinese faces of Noto Sans CJK, with the
+letters that those faces lack taken from Noto Sans."""
 
+import math
 from contextlib import suppress
+from itertools import count
 from pathlib import Path
 
 from fontTools import subset
+from fontTools.misc.psCharStrings import T2CharString
+from fontTools.pens.boundsPen import BoundsPen
+from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.pens.reverseContourPen import ReverseContourPen
+from fontTools.pens.t2CharStringPen import T2CharStringPen
+from fontTools.pens.transformPen import TransformPen
 from fontTools.ttLib import TTFont
 
 # Where Debian's fonts-noto-cjk puts its collections and their licence.
 COLLECTIONS = Path("/usr/share/fonts/opentype/noto")
 COPYRIGHT = Path("/usr/share/doc/fonts-noto-cjk/copyright")
 SIMPLIFIED_CHINESE_FACE = 2
+# And where fonts-noto-core puts Noto Sans, whose licence is word for word the same.
+LATIN_FACES = Path("/usr/share/fonts/truetype/noto")
 
 ALPHABETS_AND_PUNCTUATION = [
     (0x0020, 0x007E),
@@ -20,6 +31,9 @@ ALPHABETS_AND_PUNCTUATION = [
     (0xFF01, 0xFF5E),
 ]
 SYMBOLS = "♠♥♣♦♤♡♧♢●○★☆←↑→↓↔−≤≥✓€™♪"
+# The marks that steer the direction of a text are meant to be drawn as nothing, not as the
+# visible signs, without a width of their own, by which Noto Sans shows them.
+INVISIBLE = range(0x202A, 0x202F)
 
 # The original lines are 1.45 em tall, more than the labels beside a seat can show.
 ASCENT, DESCENT = 940, 260
@@ -48,6 +62,94 @@ def original(weight: str) -> TTFont:
     )
 
 
+def latin(weight: str) -> TTFont:
+    return TTFont(LATIN_FACES / f"NotoSans-{weight}.ttf", recalcTimestamp=False)
+
+
+def height(font: TTFont, character: str) -> float:
+    glyphs = font.getGlyphSet()
+    pen = BoundsPen(glyphs)
+    glyphs[font.getBestCmap()[ord(character)]].draw(pen)
+    return pen.bounds[3]
+
+
+def scale_between(font: TTFont, donor: TTFont) -> float:
+    """How much larger the face draws its Latin letters than the donor: the mean of the ratios of
+    their capital heights and of their x-heights. It comes to 1.020 for the regular faces and 1.032
+    for the bold ones; the stems of an H then measure 92 and 156 units, where the face's own
+    measure 92 and 148."""
+    return math.prod(height(font, letter) / height(donor, letter) for letter in "Hx") ** 0.5
+
+
+class Borrower:
+    """Redraws the donor's glyphs in the outlines of a CID-keyed face, scaled to its letters."""
+
+    def __init__(self, font: TTFont, donor: TTFont) -> None:
+        self.top = font["CFF "].cff.topDictIndex[0]
+        self.glyphs, self.names = donor.getGlyphSet(), donor.getBestCmap()
+        self.scale = scale_between(font, donor)
+        # The glyphs of such a face fall into groups, each hinted in its own way: the new ones
+        # join the Latin letters'.
+        self.group = self.top.FDSelect[font.getGlyphID(font.getBestCmap()[ord("a")])]
+
+    def has(self, code: int) -> bool:
+        return code in self.names
+
+    def charstring(self, code: int) -> tuple[T2CharString, int]:
+        """The glyph of that character, and its width."""
+        private = self.top.FDArray[self.group].Private
+        if code in INVISIBLE:
+            return T2CharStringPen(0, None).getCharString(private, self.top.GlobalSubrs), 0
+        glyph = self.glyphs[self.names[code]]
+        width = round(glyph.width * self.scale)
+        pen, outline = T2CharStringPen(width, None), DecomposingRecordingPen(self.glyphs)
+        glyph.draw(outline)
+        # TrueType outlines run clockwise, those of this face the other way round.
+        outline.replay(TransformPen(ReverseContourPen(pen), (self.scale, 0, 0, self.scale, 0, 0)))
+        return pen.getCharString(private, self.top.GlobalSubrs), width
+
+
+def borrow(font: TTFont, donor: TTFont, codes: list[int]) -> None:
+    """Adds to the cut the donor's glyphs of those of the characters that the donor has."""
+    borrower = Borrower(font, donor)
+    top = borrower.top
+    charstrings, order = top.CharStrings, font.getGlyphOrder()
+    # In front of the ideographs, which close the font with one width that is stored once.
+    widths = [font["hmtx"][name][0] for name in order]
+    place = len(widths) - 1
+    while place > 1 and widths[place - 1] == widths[-1]:
+        place -= 1
+    free_cids = count(max(int(name.removeprefix("cid")) for name in order[1:]) + 1)
+    for code, cid in zip(filter(borrower.has, codes), free_cids, strict=False):
+        if cid >= top.CIDCount:
+            raise SystemExit(f"The font has no room left for a glyph of U+{code:04X}.")
+        name = f"cid{cid:05d}"
+        charstring, width = borrower.charstring(code)
+        extent = charstring.calcBounds(charstrings)
+        charstrings.charStringsIndex.items.insert(place, charstring)
+        top.FDSelect.gidArray.insert(place, borrower.group)
+        order.insert(place, name)
+        place += 1
+        font["hmtx"][name] = (width, round(extent[0]) if extent else 0)
+        for table in font["cmap"].tables:
+            if table.isUnicode():
+                table.cmap[code] = name
+    charstrings.charStrings = {name: index for index, name in enumerate(order)}
+    top.charset = order
+    font.setGlyphOrder(order)
+
+
+def uncovered(font: TTFont) -> list[int]:
+    return sorted(repertoire() - set(font.getBestCmap()))
+
+
+def check(font: TTFont, file_name: str) -> None:
+    """Stops the build when a character of the repertoire would show as a box."""
+    if missing := uncovered(font):
+        listed = ", ".join(f"U+{code:04X} {chr(code)}" for code in missing)
+        raise SystemExit(f"{file_name} has no glyph for {len(missing)} characters: {listed}")
+
+
 def cut(weight: str) -> TTFont:
     font = original(weight)
     options = subset.Options(layout_features=["kern"], name_IDs=["*"], notdef_outline=True)
@@ -56,6 +158,7 @@ def cut(weight: str) -> TTFont:
     subsetter.populate(unicodes=repertoire())
     subsetter.subset(font)
     font["hhea"].ascent, font["hhea"].descent = ASCENT, -DESCENT
+    borrow(font, latin(weight), uncovered(font))
     return font
 
 
@@ -69,7 +172,12 @@ def licence() -> str:
 def write(assets: Path) -> None:
     folder = assets / "fonts"
     for weight in ("Regular", "Bold"):
-        font = cut(weight)
-        font.save(folder / f"NotoSansSC-{weight}.ttf")
-    notice = f"Subsets of Noto Sans CJK SC, with tighter lines.\n{font['name'].getDebugName(0)}\n"
+        font, file_name = cut(weight), f"NotoSansSC-{weight}.ttf"
+        check(font, file_name)
+        font.save(folder / file_name)
+    owners = "\n".join(face["name"].getDebugName(0) for face in (font, latin("Bold")))
+    notice = (
+        "Subsets of Noto Sans CJK SC, with tighter lines and with the letters that they lack\n"
+        f"taken from Noto Sans. Both are licensed under the Open Font License below.\n{owners}\n"
+    )
     (folder / "LICENSE.txt").write_text(f"{notice}\n{licence()}", encoding="utf-8")

@@ -41,6 +41,9 @@ TEXTS = {
 }
 
 
+LOCALES = {"ENG": "en", "CHN": "zh-hans"}
+
+
 @pytest.mark.parametrize("language", ["ENG", "CHN"])
 def test_every_popup_of_the_account(tmp_path, language):
     text = TEXTS[language]
@@ -53,7 +56,7 @@ def test_every_popup_of_the_account(tmp_path, language):
         server.world.add_account(
             "ann@example.com",
             nickname="安妮 Ann",
-            language="zh-hans" if language == "CHN" else "en",
+            language=LOCALES[language],
             current_level=12,
             current_title_level=2,
             total_winning_rounds=31,
@@ -104,3 +107,34 @@ def test_every_popup_of_the_account(tmp_path, language):
         player.press_until("table().dashboard_button", f"shows({text['offline']!r})")
         shot("no-network")
     assert len(shots) == 9
+
+
+@pytest.mark.parametrize(("language", "hello"), [("ENG", "Hello, "), ("CHN", "你好, ")])
+def test_a_long_nickname_is_greeted_from_its_start(tmp_path, language, hello):
+    text = TEXTS[language]
+    name = "Maximiliana Wiśniewska-Łukasiewicz von Konstantinopoulou-Çağlaya"  # 64 characters
+    save_settings(tmp_path, language=language)
+    with (
+        Server() as server,
+        Display(1100, 800) as display,
+        GameSession(display, tmp_path, **server.env) as game,
+    ):
+        server.world.add_account("max@example.com", nickname=name, language=LOCALES[language])
+        player = Player(game)
+        player.open_table()
+        player.press_until("table().login_button", f"shows({text['register']!r})")
+        player.fill("max@example.com", PASSWORD)
+        player.press_text(text["login"])
+        player.wait("not popups()")
+        player.open_dashboard_in(text["title"])
+        player.shot(tmp_path / "dashboard.png")
+        greeting = f"[w for w in top().walk() if getattr(w, 'text', '').startswith({hello!r})][0]"
+        [line], fits = game.run(
+            f"greeting = {greeting}; greeting.texture_update();"
+            "[[''.join(w.text for w in line.words) for line in greeting._label._cached_lines],"
+            " greeting.texture_size[0] <= greeting.width]"
+        )
+    assert fits
+    assert line.endswith("...")
+    assert (hello + name).startswith(line.removesuffix("...").rstrip())
+    assert len(line) > len(hello) + 20

@@ -38,6 +38,13 @@ def pictures(seat):
 
 def popups():
     return [widget for widget in Window.children if isinstance(widget, Popup)]
+
+def drawn_lines(label, text):
+    # What the label draws of the text, and whether that fits into the label's width.
+    label.text = text
+    label.texture_update()
+    lines = ["".join(word.text for word in line.words) for line in label._label._cached_lines]
+    return lines, label.texture_size[0] <= label.width
 """
 
 
@@ -139,6 +146,29 @@ def test_labels_and_icons_of_the_round(game):
         "[[l.text for l in root.player_host_label], root.trump_img.source.split('/')[-1],"
         " root.play_button.disabled, root.auto_play_button.text]"
     ) == [["", "", "", ""], "empty.png", True, "Auto Play"]
+
+
+NAMES = [
+    "Alexandra Konstantinopoulou",
+    "emailfresh.player",
+    "Maximiliana Wiśniewska-Łukasiewicz von Konstantinopoulou-Çağlaya",  # 64 characters
+]
+
+
+@pytest.mark.parametrize(("size", "font"), [((800, 600), 12.5), ((1280, 800), 20)])
+def test_a_name_wider_than_its_seat_shows_from_its_start(game, size, font):
+    game.run(f"Window.size = {size}")
+    game.wait_until(f"root.message_label.font_size == {font}")
+    names_before = game.run("[label.text for label in root.player_name_label]")
+    for seat in range(4):
+        label = f"root.player_name_label[{seat}]"
+        for name in NAMES:
+            [line], fits = game.run(f"drawn_lines({label}, {name!r})")
+            start = line.removesuffix("...").rstrip()
+            assert (fits, line.endswith("..."), name.startswith(start)) == (True, True, True)
+            assert len(start) >= 8, (seat, line)
+        assert game.run(f"drawn_lines({label}, 'Ann')") == [["Ann"], True]
+    game.run(f"for label, name in zip(root.player_name_label, {names_before}): label.text = name")
 
 
 def test_a_flying_card_ends_where_the_seat_is_and_is_gone(game):

@@ -11,8 +11,11 @@ from pathlib import Path
 import numpy as np
 import pytest
 import soundfile
+from fontTools.pens.boundsPen import BoundsPen
 from fontTools.ttLib import TTFont
-from PIL import Image
+from PIL import Image, ImageDraw, ImageFont
+
+from tools import fonts
 
 ROOT = Path(__file__).parents[2]
 ASSETS = ROOT / "Quen5Code" / "assets"
@@ -75,13 +78,65 @@ def characters_shown():
     return set(text)
 
 
+def font_file(weight):
+    return ASSETS / "fonts" / f"NotoSansSC-{weight}.ttf"
+
+
 @pytest.mark.parametrize("weight", ["Regular", "Bold"])
-def test_the_fonts_cover_the_interface_and_common_nicknames(weight):
-    cells = (bytes([row, cell]) for row in range(0xB0, 0xF8) for cell in range(0xA1, 0xFF))
-    gb2312 = {cell.decode("gb2312", errors="replace")[0] for cell in cells} - {"\ufffd"}
-    with TTFont(ASSETS / "fonts" / f"NotoSansSC-{weight}.ttf") as font:
-        covered = set(map(chr, font.getBestCmap()))
-    assert (characters_shown() | gb2312 | set("éüñß")) - covered == set()
+def test_the_fonts_cover_the_interface_and_the_whole_repertoire(weight):
+    with TTFont(font_file(weight)) as face:
+        covered = set(map(chr, face.getBestCmap()))
+    assert (characters_shown() | set(map(chr, fonts.repertoire()))) - covered == set()
+
+
+def ink(face, text):
+    """The pixels that FreeType sets for a text, as it does for the game's labels."""
+    picture = Image.new("L", (400, 200))
+    ImageDraw.Draw(picture).text((10, 10), text, font=face, fill=255)
+    return np.asarray(picture) > 96
+
+
+@pytest.mark.parametrize("weight", ["Regular", "Bold"])
+def test_the_letters_taken_from_noto_sans_draw_as_letters_of_their_own(weight):
+    face = ImageFont.truetype(font_file(weight), 32)
+    box = ink(face, "\ue000")  # No font of the game has this character: the missing-glyph box.
+    letters = "ĄćČĎęĞğĦİıĲĸŁłŅŐőŘřŚşŠťŦŮűŸŻžſ‗‛‟‣․‱‴‸"
+    drawn = {letter: ink(face, letter) for letter in letters}
+    for letter, pixels in drawn.items():
+        assert pixels.sum() > 10, letter
+        assert (pixels != box).sum() > 20, letter
+    for one, other in combinations(letters, 2):
+        assert (drawn[one] != drawn[other]).sum() > 10, (one, other)
+    # The characters that steer the direction of a text are drawn as nothing and take no room.
+    for mark in "\u202a\u202b\u202c\u202d\u202e":
+        assert face.getlength(f"A{mark}B") == face.getlength("AB")
+        assert (ink(face, f"A{mark}B") == ink(face, "AB")).all()
+
+
+@pytest.mark.parametrize("weight", ["Regular", "Bold"])
+def test_the_letters_taken_from_noto_sans_are_as_tall_as_the_faces_own(weight):
+    # Noto Sans's capitals, unscaled, would stand 19 or 27 units lower.
+    with TTFont(font_file(weight)) as face:
+        glyphs, names = face.getGlyphSet(), face.getBestCmap()
+        for borrowed, own in ["ŁL", "ĦH", "ıx", "ĸx"]:
+            extents = []
+            for letter in (borrowed, own):
+                pen = BoundsPen(glyphs)
+                glyphs[names[ord(letter)]].draw(pen)
+                extents.append(np.array(pen.bounds[1::2]))
+            assert np.abs(extents[0] - extents[1]).max() <= 10, borrowed
+
+
+def test_the_build_names_the_characters_that_no_glyph_draws():
+    with TTFont(font_file("Regular")) as face:
+        for table in face["cmap"].tables:
+            table.cmap.pop(ord("Ś"), None)
+            table.cmap.pop(ord("ğ"), None)
+        with pytest.raises(
+            SystemExit,
+            match="NotoSansSC-Regular.ttf has no glyph for 2 characters: U\\+011F ğ, U\\+015A Ś$",
+        ):
+            fonts.check(face, "NotoSansSC-Regular.ttf")
 
 
 def load_with_kivy(home, pictures, sounds):

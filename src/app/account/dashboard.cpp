@@ -111,11 +111,13 @@ std::string title_name(const Builder& b, std::int64_t current_title_level) {
     return texts.title(current_title_level);
 }
 
+// One line: a greeting wider than the popup ends in "...", where wrapping it showed only its end.
 Widget welcome_label(const Builder& b, const Dashboard& dashboard) {
     const Widget welcome =
         kivy::Label("text"_a = kWelcome.in(b.language, dashboard.nick_name),
                     "font_size"_a = b.font(), "size_hint"_a = Hint{1, 0.07}, "halign"_a = "left",
-                    "color"_a = b.shell.theme().bn_text_color, "pos_hint"_a = centred());
+                    "color"_a = b.shell.theme().bn_text_color, "pos_hint"_a = centred(),
+                    "shorten"_a = true, "shorten_from"_a = "right");
     return welcome.on("size", follow_size_with_text);
 }
 

@@ -142,9 +142,14 @@ struct Builder {
         const Widget info =
             kivy::GridLayout("cols"_a = 1, "spacing"_a = 0, "size_hint"_a = layout.info);
         info.set("pos_hint", centred());
+        // One line: a name wider than the seat ends in "..." ("Alexandra ..." at 800 by 600),
+        // where wrapping it in a label one line high showed only its last piece ("poulou").
+        const Widget nickname =
+            seat_label(seat, "nickname", "player_name_label", name, layout.halign, layout.centre_x)
+                .with("shorten"_a = true, "shorten_from"_a = "right");
         info.add({
             spacer({1, 0.05}),
-            seat_label(seat, "nickname", "player_name_label", name, layout.halign, layout.centre_x),
+            nickname,
             seat_label(seat, "title", "player_title_label", title, layout.halign, layout.centre_x),
             seat_label(seat, "host", "player_host_label", "", layout.halign, layout.centre_x),
             spacer({1, 0.05}),
