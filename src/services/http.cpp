@@ -125,15 +125,6 @@ void check_header_values(const nb::dict& options) {
     }
 }
 
-// Scheme, host and port, with the port that the scheme implies when the address names none.
-Object origin_of(const Object& url) {
-    const Object parts = urlsplit(url);
-    const auto scheme = parts.get<std::string>("scheme");
-    Object port = parts.get("port");
-    if (port.is_none()) port = nb::int_(scheme == "https" ? kHttpsPort : kHttpPort);
-    return nb::make_tuple(scheme, parts.get("hostname"), port);
-}
-
 [[noreturn]] void refuse_length(const Call& call) {
     raise_failure("RequestException",
                   bridge::fill("The replies are longer than {} bytes.", call.limit));
@@ -243,6 +234,14 @@ bool is_connect_failure(const nb::python_error& error) {
 }
 
 }  // namespace
+
+Object origin_of(const Object& url) {
+    const Object parts = urlsplit(url);
+    const auto scheme = parts.get<std::string>("scheme");
+    Object port = parts.get("port");
+    if (port.is_none()) port = nb::int_(scheme == "https" ? kHttpsPort : kHttpPort);
+    return nb::make_tuple(scheme, parts.get("hostname"), port);
+}
 
 bool is_header_safe(std::string_view value) {
     return value.find_first_of(kBreaks) == std::string_view::npos &&

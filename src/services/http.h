@@ -46,6 +46,10 @@ inline constexpr std::size_t kLoggedLength = 300;
 bridge::Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
                      const nb::dict& options = {}, std::size_t limit = kReplyLimit);
 
+// The site of an address: its scheme, host and port, with the port that the scheme implies when
+// the address names none. Raises when the address names a port that cannot be.
+bridge::Object origin_of(const bridge::Object& url);
+
 // Whether a text can be a header's value as it stands: it holds no line break or NUL, which would
 // end the header and begin another, and begins with no white space.
 bool is_header_safe(std::string_view value);
