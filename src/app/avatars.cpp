@@ -206,7 +206,8 @@ WebPictures::Wanted& WebPictures::wanted(const std::string& address) {
 void WebPictures::show_in(const Widget& image, const std::string& address) {
     Wanted& wanted = this->wanted(address);
     if (!wanted.is_settled) {
-        wanted.waiting.push_back(image);
+        const auto is_this = [&](const Widget& each) { return each.is(image); };
+        if (std::ranges::none_of(wanted.waiting, is_this)) wanted.waiting.push_back(image);
         fetch_next();
     } else if (wanted.picture) {
         // On the next frame, after whatever the caller does to the widget in this one.
