@@ -135,6 +135,13 @@ SHOWN_PICTURES = {
         lambda: encoded(Image.new("RGB", (600, 300), "plum"), "JPEG", progressive=True),
         [512, 256],
     ),
+    "progressive JPEG with restarts": (
+        lambda: encoded(
+            Image.radial_gradient("L"), "JPEG", progressive=True, restart_marker_blocks=4
+        ),
+        [256, 256],
+    ),
+    "JPEG of 32 scans": (lambda: jpeg_of_many_scans(32), [512, 512]),
     "WebP": (lambda: encoded(Image.new("RGB", (64, 64), "plum"), "WEBP"), [64, 64]),
 }
 
@@ -158,7 +165,7 @@ REFUSED_PICTURES = {
     "EPS, which Ghostscript would draw": (lambda: EPS, "cannot identify"),
     "ICO whose directory lies": (ico_that_lies, "cannot identify"),
     "TIFF": (lambda: encoded(Image.new("RGB", (16, 16)), "TIFF"), "cannot identify"),
-    "JPEG of 3,000 scans": (lambda: jpeg_of_many_scans(3000), "the JPEG has 3000 scans"),
+    "JPEG of 33 scans": (lambda: jpeg_of_many_scans(33), "the JPEG has 33 scans"),
     "PNG of 2049 by 2048": (
         lambda: encoded(Image.new("1", (2049, 2048)), "PNG"),
         "the picture has 2049 by 2048 pixels",
