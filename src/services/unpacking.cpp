@@ -40,8 +40,8 @@ nb::bytes joined(nb::handle parts) {
 }  // namespace
 
 Unpacking::Unpacking(std::string_view encodings) {
-    // Counted as the HTTP client counts them, before a single decoder is made: each costs its
-    // window, and a header may name thousands.
+    // Every name counts, known or not, as in the HTTP client's own limit, and before a single
+    // decoder is made: each costs its window, and a header may name thousands.
     const auto named = static_cast<std::size_t>(std::ranges::count(encodings, ',')) + 1;
     if (named > kMostEncodings) {
         refuse_packing(bridge::fill("{} content encodings, more than {}", named, kMostEncodings));
