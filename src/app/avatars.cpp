@@ -1,16 +1,20 @@
 #include "app/avatars.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <nanobind/stl/pair.h>
 
 #include "app/shell.h"
 #include "bridge/log.h"
 #include "services/http.h"
+#include "services/site.h"
 
 namespace quenvalor::app {
 namespace {
@@ -24,6 +28,17 @@ constexpr bridge::Seconds kPictureTimeout = 10s;
 constexpr std::size_t kPictureLimit = std::size_t{4} * 1024 * 1024;
 constexpr std::size_t kMostPixels = std::size_t{2048} * 2048;
 constexpr int kShownSide = 512;
+// A JPEG's decoder goes over every block of the picture once a scan. A real picture has a few: one
+// when it is baseline, 10 in a progressive JPEG of Pillow's (6 in grey). Measured at 2048 by 2048:
+// 3,000 scans of 12 bytes took 0.4 s of processor time to decode, and the 341,192 of 4 MiB 38 s.
+constexpr std::size_t kMostScans = 32;
+// What the game opens of a server's pictures. Pillow opens many more, and some by other programs,
+// as it hands PostScript to Ghostscript; others unpack whatever size their contents say, whatever
+// their header said.
+constexpr std::array kFormats{"PNG", "JPEG", "GIF", "WEBP"};
+// How many web addresses a run keeps, with their pictures of at most 1 MiB each. The player has
+// one avatar; a server that gave a new one at every sync would see the oldest fetched again.
+constexpr std::size_t kKeptAddresses = 16;
 // Where an image widget keeps the web address that it waits for.
 constexpr const char* kAwaited = "avatar_address";
 
@@ -35,10 +50,50 @@ struct Picture {
     [[nodiscard]] auto members() const { return std::tie(pixels, width, height); }
 };
 
-// Decodes the picture with Pillow, refusing one whose size alone would cost more than any avatar,
-// before its pixels are unpacked.
+// The scans of a JPEG, found as its decoder finds them: marker by marker, each segment skipped by
+// its length, and the coded data after a scan's header read to the next marker, past stuffed bytes
+// and restarts. Bytes before a marker are skipped, as the decoder skips them.
+std::size_t scans_of(std::string_view jpeg) {
+    constexpr unsigned char kMarker = 0xFF;
+    constexpr unsigned char kStartOfScan = 0xDA;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[at]); };
+    // What follows 0xFF without a length: a stuffed zero, a fill byte, TEM, and from the restarts
+    // to the end of the image, RST0 to RST7, SOI and EOI.
+    const auto stands_alone = [](unsigned char next) {
+        constexpr unsigned char kTemporary = 0x01, kFirstRestart = 0xD0, kEndOfImage = 0xD9;
+        return next <= kTemporary || (next >= kFirstRestart && next <= kEndOfImage) ||
+               next == kMarker;
+    };
+    std::size_t scans = 0;
+    std::size_t at = 0;
+    while (at + 1 < jpeg.size()) {
+        if (byte(at) != kMarker || stands_alone(byte(at + 1))) {
+            ++at;
+            continue;
+        }
+        if (byte(at + 1) == kStartOfScan) ++scans;
+        if (at + 3 >= jpeg.size()) break;
+        at += 2 + ((std::size_t{byte(at + 2)} << 8U) | byte(at + 3));
+    }
+    return scans;
+}
+
+// Decodes the picture with Pillow, as one of `kFormats` alone, refusing one that would cost more
+// than any avatar before its pixels are unpacked: by its size, and a JPEG by its scans. Of a
+// picture of several frames, only the first is unpacked.
 Picture decode(const nb::bytes& content) {
-    Object image = Import{"PIL.Image", "open"}(Import{"io", "BytesIO"}(content));
+    const std::string_view data(content.c_str(), content.size());
+    if (data.starts_with("\xFF\xD8")) {
+        const std::size_t scans = scans_of(data);
+        if (scans > kMostScans) {
+            throw nb::value_error(bridge::fill("the JPEG has {} scans", scans).c_str());
+        }
+    }
+    nb::list formats;
+    for (const char* format : kFormats)
+        formats.append(format);
+    Object image =
+        Import{"PIL.Image", "open"}(Import{"io", "BytesIO"}(content), "formats"_a = formats);
     const auto [width, height] = image.get<std::pair<std::size_t, std::size_t>>("size");
     if (width * height > kMostPixels) {
         throw nb::value_error(
@@ -48,6 +103,19 @@ Picture decode(const nb::bytes& content) {
     image = image.call("convert", "RGBA");
     const auto [shown_width, shown_height] = image.get<std::pair<int, int>>("size");
     return {image.call<nb::bytes>("tobytes"), shown_width, shown_height};
+}
+
+// Over https from anywhere, or from the game's own site, which may be plain http on loopback: an
+// avatar at any other address would have the game send requests where a server chose, from the
+// player's own network, at every start.
+bool may_fetch(const std::string& address) {
+    const Object origin = services::origin_of(nb::str(address.c_str()));
+    return origin[0].equal(nb::str("https")) ||
+           origin.equal(services::origin_of(nb::str(services::site_url().c_str())));
+}
+
+void log_failure(const std::string& address, const std::string& why) {
+    bridge::root_log.warning("Could not show the avatar {}: {}", services::loggable(address), why);
 }
 
 // On the UI thread.
@@ -62,8 +130,48 @@ void show_picture(const Widget& image, const std::string& address, const Picture
     image.set("texture", texture);
 }
 
-// On the avatar's own thread.
-void fetch_picture(const Widget& image, const std::string& address) {
+// Whether the widget shows the picture of the address already: it has no source then.
+bool is_showing(const Widget& image, const std::string& address) {
+    return nb::getattr(image, kAwaited, nb::none()).equal(nb::str(address.c_str())) &&
+           image.get<std::string>("source").empty();
+}
+
+// The web addresses that the run was asked to show, oldest first, and what came of each: a
+// picture, or none to be had. Each is fetched once, and one at a time. The UI thread alone reaches
+// them.
+class WebPictures {
+public:
+    void show_in(const Widget& image, const std::string& address);
+    void settle(const std::string& address, const std::optional<Picture>& picture);
+
+private:
+    struct Wanted {
+        std::string address;
+        bool is_settled = false;
+        std::optional<Picture> picture;
+        std::vector<Widget> waiting;  // To show it once it has come.
+    };
+
+    Wanted& wanted(const std::string& address);
+    void fetch_next();
+
+    std::vector<Wanted> wanted_;
+    bool is_fetching_ = false;
+};
+
+// Never freed, since it holds Python objects, which may not be released after the interpreter.
+WebPictures& web_pictures() {
+    static auto* const pictures = new WebPictures;
+    return *pictures;
+}
+
+// On the UI thread.
+void settle_picture(const std::string& address, const std::optional<Picture>& picture) {
+    web_pictures().settle(address, picture);
+}
+
+// On a thread of its own, for one address after the other.
+void fetch_picture(const std::string& address) {
     const auto picture = services::guarded(
         [&] {
             const Object reply =
@@ -72,11 +180,61 @@ void fetch_picture(const Widget& image, const std::string& address) {
             return std::optional(decode(reply.get<nb::bytes>("content")));
         },
         [&](const std::exception& error) {
-            bridge::root_log.warning("Could not show the avatar {}: {}",
-                                     services::loggable(address), services::loggable(error));
+            log_failure(address, services::loggable(error));
             return std::optional<Picture>();
         });
-    if (picture) bridge::post(0s, show_picture, image, address, *picture);
+    bridge::post(0s, settle_picture, address, picture);
+}
+
+WebPictures::Wanted& WebPictures::wanted(const std::string& address) {
+    const auto found = std::ranges::find(wanted_, address, &Wanted::address);
+    if (found != wanted_.end()) return *found;
+    if (wanted_.size() >= kKeptAddresses) {
+        const auto oldest = std::ranges::find_if(wanted_, &Wanted::is_settled);
+        if (oldest != wanted_.end()) wanted_.erase(oldest);
+    }
+    Wanted& added = wanted_.emplace_back(Wanted{.address = address});
+    const bool may = services::guarded([&] { return may_fetch(address); },
+                                       [](const std::exception&) { return false; });
+    if (!may) {
+        log_failure(address, "it is neither https nor on the game's site");
+        added.is_settled = true;
+    }
+    return added;
+}
+
+void WebPictures::show_in(const Widget& image, const std::string& address) {
+    Wanted& wanted = this->wanted(address);
+    if (!wanted.is_settled) {
+        const auto is_this = [&](const Widget& each) { return each.is(image); };
+        if (std::ranges::none_of(wanted.waiting, is_this)) wanted.waiting.push_back(image);
+        fetch_next();
+    } else if (wanted.picture) {
+        // On the next frame, after whatever the caller does to the widget in this one.
+        bridge::post(0s, show_picture, image, address, *wanted.picture);
+    }
+}
+
+void WebPictures::settle(const std::string& address, const std::optional<Picture>& picture) {
+    is_fetching_ = false;
+    Wanted& wanted = this->wanted(address);
+    wanted.is_settled = true;
+    wanted.picture = picture;
+    if (picture) {
+        for (const Widget& image : wanted.waiting)
+            show_picture(image, address, *picture);
+    }
+    wanted.waiting.clear();
+    fetch_next();
+}
+
+void WebPictures::fetch_next() {
+    if (is_fetching_) return;
+    const auto next = std::ranges::find_if(
+        wanted_, [](const Wanted& each) { return !each.is_settled && !each.waiting.empty(); });
+    if (next == wanted_.end()) return;
+    is_fetching_ = true;
+    app::shell().threads.spawn("avatar", fetch_picture, next->address);
 }
 
 }  // namespace
@@ -94,9 +252,11 @@ void show_avatar_in(const Widget& image, const std::string& avatar) {
         image.set("source", shell.assets.avatar(avatar));
         return;
     }
+    // A refresh that changes nothing leaves the picture up.
+    if (is_showing(image, avatar)) return;
     image.set(kAwaited, avatar);
     image.set("source", shell.assets.avatar(avatar_files_default[0]));
-    shell.threads.spawn("avatar", fetch_picture, image, avatar);
+    web_pictures().show_in(image, avatar);
 }
 
 }  // namespace quenvalor::app

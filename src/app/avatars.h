@@ -14,11 +14,12 @@ namespace quenvalor::app {
 // Whether an avatar is a web address: one that begins with "http://" or "https://".
 bool is_web_address(std::string_view avatar);
 
-// Shows an avatar in an image widget. A web address is fetched on a thread of its own, with the
-// request's time-out, at most `kPictureLimit` bytes and no token; its picture is checked and
-// shrunk before it is shown, and until then, or when anything fails, the widget shows the
-// player's default picture. A picture that comes after the widget was given another avatar is
-// dropped.
+// Shows an avatar in an image widget. A web address is fetched once a run, over https or from the
+// game's own site alone, on a thread that fetches one address after the other, with the request's
+// time-out, at most `kPictureLimit` bytes and no token. Its picture is opened only as PNG, JPEG,
+// GIF or WebP, checked and shrunk before it is shown, and kept for every later showing; until it
+// comes, or when anything fails, the widget shows the player's default picture, and the failure is
+// logged once. A picture that comes after the widget was given another avatar is not shown in it.
 void show_avatar_in(const bridge::Widget& image, const std::string& avatar);
 
 }  // namespace quenvalor::app

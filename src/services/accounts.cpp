@@ -19,11 +19,17 @@ bool has_tokens(const Object& body) {
     return answer.contains("access_token") && answer.contains("refresh_token");
 }
 
-// A reply lets the player in only with an access token to sign in with; without one, nothing of it
-// is kept, its refresh token neither.
-bool has_access_token(const Object& body) {
-    const Object token = member(body, "access_token", nb::none());
-    return nb::isinstance<nb::str>(token) && nb::len(token) > 0;
+bool can_be_sent(const Object& token) {
+    return nb::isinstance<nb::str>(token) && is_header_safe(nb::cast<std::string>(token));
+}
+
+// A reply lets the player in only with tokens that can be sent back: an access token to sign in
+// with, and a refresh token that no line break or NUL cuts short. Without them, nothing of it is
+// kept, as the keeper would not send such an access token and every later call would be refused.
+bool has_sendable_tokens(const Object& body) {
+    const Object access = member(body, "access_token", nb::none());
+    return can_be_sent(access) && nb::len(access) > 0 &&
+           can_be_sent(member(body, "refresh_token", nb::none()));
 }
 
 void save_tokens(const Object& self, const Object& body) {
@@ -49,7 +55,7 @@ Object login(const Object& self, const Object& email, const Object& password,
             Object reply = request(self, "POST", "/login/", bridge::record("json"_a = body), false);
             if (status_of(reply) == 200) {
                 const Object answer = body_of(reply);
-                if (!has_tokens(answer) || !has_access_token(answer)) {
+                if (!has_tokens(answer) || !has_sendable_tokens(answer)) {
                     throw nb::key_error("the reply holds no tokens");
                 }
                 save_tokens(self, answer);
@@ -103,7 +109,7 @@ Object register_player(const Object& self, const Object& email, const Object& pa
             const int status = status_of(reply);
             if (status == 200 || status == 201) {
                 const Object answer = body_of(reply);
-                if (has_tokens(answer) && has_access_token(answer)) save_tokens(self, answer);
+                if (has_tokens(answer) && has_sendable_tokens(answer)) save_tokens(self, answer);
                 return reply;
             }
             package_log.error("Registration failed: {}", loggable(body_of(reply)));

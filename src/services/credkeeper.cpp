@@ -172,10 +172,14 @@ bool CredKeeper::refresh_from(const std::string& seen) {
             }
             if (status != 200) throw nb::value_error(bridge::fill("status {}", status).c_str());
 
+            // A token that could not go back into a header is none, and so is what came with it.
             const Object body = body_of(reply);
             const auto access = bridge::value_of<std::string>(member(body, "access", nb::none()));
-            if (!access || access->empty()) throw nb::value_error("the reply holds no token");
             const auto refresh = bridge::value_of<std::string>(member(body, "refresh", nb::none()));
+            if (!access || access->empty() || !is_header_safe(*access) ||
+                !is_header_safe(refresh.value_or(""))) {
+                throw nb::value_error("the reply holds no token");
+            }
             keep({*access, refresh.value_or(current.refresh)});
             return true;
         },

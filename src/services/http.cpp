@@ -40,7 +40,8 @@ bool is(const std::exception& error, const char* kind) {
 
 // One call while it is being made: its deadline, the site within which it may be redirected, and
 // what it has taken in so far, the header lines and bodies of every reply as they came and the
-// bodies once unpacked.
+// bodies once unpacked. The framing of a chunked body is not among them: the HTTP client strips it
+// before the body reaches `read_body`.
 struct Call {
     Call(bridge::Seconds timeout, Object site, std::size_t limit)
         : timeout(timeout), deadline(timeout), site(std::move(site)), limit(limit) {}
@@ -49,7 +50,7 @@ struct Call {
     Deadline deadline;
     Object site;
     std::size_t limit;
-    std::size_t on_the_wire = 0;
+    std::size_t as_it_came = 0;
     std::size_t unpacked = 0;
 };
 
@@ -148,15 +149,6 @@ void check_header_values(const nb::dict& options) {
     }
 }
 
-// Scheme, host and port, with the port that the scheme implies when the address names none.
-Object origin_of(const Object& url) {
-    const Object parts = urlsplit(url);
-    const auto scheme = parts.get<std::string>("scheme");
-    Object port = parts.get("port");
-    if (port.is_none()) port = nb::int_(scheme == "https" ? kHttpsPort : kHttpPort);
-    return nb::make_tuple(scheme, parts.get("hostname"), port);
-}
-
 [[noreturn]] void refuse_length(const Call& call) {
     raise_failure("RequestException",
                   bridge::fill("The replies are longer than {} bytes.", call.limit));
@@ -200,7 +192,7 @@ void read_body(Call& call, const Object& reply) {
     nb::list parts;
     const Object pieces = reply.get("raw").call("stream", kChunk, "decode_content"_a = false);
     for (const nb::handle piece : pieces) {
-        take_in(call, call.on_the_wire, nb::len(piece));
+        take_in(call, call.as_it_came, nb::len(piece));
         auto unpacked = unpacking.unpack(nb::borrow<nb::bytes>(piece), call.limit - call.unpacked);
         if (!unpacked) refuse_length(call);
         take_in(call, call.unpacked, nb::len(*unpacked));
@@ -222,7 +214,7 @@ void take_reply(const Object& reply) {
     if (!call) raise_failure("RequestException", "A reply came outside of its call.");
     try {
         forget_cookies(reply);
-        take_in(*call, call->on_the_wire, head_size(reply));
+        take_in(*call, call->as_it_came, head_size(reply));
         if (reply.get<bool>("is_redirect")) {
             const Object target =
                 urljoin(reply.get("url"), reply.get("headers").call("get", "location"));
@@ -240,6 +232,18 @@ void take_reply(const Object& reply) {
         reply.call("close");
         throw;
     }
+}
+
+// The HTTP client would take a user name and password for the host from the user's ~/.netrc, for
+// every request without the game's token and again after each redirect, over the game's own. The
+// environment still gives the proxies and the certificates to trust, as the HTTP client reads
+// them; then the session reads nothing more of it.
+void trust_no_files(const Object& session, const std::string& url) {
+    const Object environment =
+        session.call("merge_environment_settings", url, nb::dict(), true, nb::none(), nb::none());
+    session.set("proxies", environment["proxies"]);
+    session.set("verify", environment["verify"]);
+    session.set("trust_env", false);
 }
 
 // Whether the call failed while it was still connecting: the HTTP client tells that apart only
@@ -261,6 +265,7 @@ Object fetch_within(const std::string& method, const std::string& url, bridge::S
 
     const Object session = requests.call("Session");
     session.set("max_redirects", kRedirectLimit);
+    trust_no_files(session, url);
     // Only what `Unpacking` can undo, whatever else the HTTP client could.
     session.get("headers")["Accept-Encoding"] = "gzip, deflate";
     session.get("hooks")["response"].attr("append")(bridge::callback(take_reply));
@@ -279,6 +284,14 @@ Object fetch_within(const std::string& method, const std::string& url, bridge::S
 }
 
 }  // namespace
+
+Object origin_of(const Object& url) {
+    const Object parts = urlsplit(url);
+    const auto scheme = parts.get<std::string>("scheme");
+    Object port = parts.get("port");
+    if (port.is_none()) port = nb::int_(scheme == "https" ? kHttpsPort : kHttpPort);
+    return nb::make_tuple(scheme, parts.get("hostname"), port);
+}
 
 bool is_header_safe(std::string_view value) {
     return value.find_first_of(kBreaks) == std::string_view::npos &&

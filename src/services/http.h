@@ -16,9 +16,9 @@ namespace quenvalor::services {
 
 inline constexpr bridge::Import requests{"requests"};
 
-// The most that one call takes in, unless it asks for another limit: the heads and bodies of all
-// its replies, redirects included, as they come, and again their bodies after unpacking. No call
-// to the game's server comes near it; a longer one fails.
+// The most that one call takes in, unless it asks for another limit: the header lines and bodies
+// of all its replies, redirects included, the bodies as they come and again after unpacking. No
+// call to the game's server comes near it; a longer one fails.
 inline constexpr std::size_t kReplyLimit = std::size_t{1024} * 1024;
 // The most of a server's text that goes into the log, in characters.
 inline constexpr std::size_t kLoggedLength = 300;
@@ -31,9 +31,15 @@ inline constexpr std::size_t kLoggedLength = 300;
 //   begins after it, which gives the HTTP client's `ConnectTimeout`, also a connection error.
 // - It follows at most five redirects, and only within the site of `url`: the same scheme, host and
 //   port. One that leads anywhere else is not followed, and the call fails.
-// - It takes in no more than `limit` bytes, counted on the wire and again after unpacking, and
-//   reads and keeps no cookie: the game signs in with its tokens.
-// - It sends no header value that holds a line break, and says which header it was, not what.
+// - It takes in no more than `limit` bytes of header lines and bodies, the bodies counted as they
+//   came and again after unpacking, and reads and keeps no cookie: the game signs in with its
+//   tokens. What else a reply may bring, interim 1xx replies before it, and a chunked body's
+//   framing, extensions and trailers, is not counted: the deadline alone bounds it. The HTTP
+//   client reads it a line at a time and keeps none of it, so it costs no memory; 130 MB of chunk
+//   extensions within one call raised the process's peak by 15 MiB.
+// - It sends no header value that holds a line break, and says which header it was, not what, and
+//   no credentials from the user's own files: the proxies and the certificates to trust come from
+//   the environment, as the HTTP client takes them, but no password from ~/.netrc.
 // - Within an action (`ActionScope`) it takes no more than the action has left, and is not made
 //   at all once another call of the action has failed for want of an answer.
 // Each failure raises a `requests.RequestException`. The options that would switch a bound off,
@@ -41,6 +47,10 @@ inline constexpr std::size_t kLoggedLength = 300;
 // connect is the system's, and no deadline bounds it.
 bridge::Object fetch(const std::string& method, const std::string& url, bridge::Seconds timeout,
                      const nb::dict& options = {}, std::size_t limit = kReplyLimit);
+
+// The site of an address: its scheme, host and port, with the port that the scheme implies when
+// the address names none. Raises when the address names a port that cannot be.
+bridge::Object origin_of(const bridge::Object& url);
 
 // The time-out that the calls of one action of the player share (`Actions`): the road's own, so
 // that no press holds the window for longer than one call could.

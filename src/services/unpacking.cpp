@@ -15,6 +15,8 @@ using bridge::Object;
 constexpr Import zlib{"zlib"};
 constexpr int kWindowBits = 15;
 constexpr int kGzipBits = 16 + kWindowBits;
+// The HTTP client's own limit on a chain of encodings.
+constexpr std::size_t kMostEncodings = 5;
 
 Object decompressor_for(int window_bits) {
     return zlib.get().call("decompressobj", window_bits);
@@ -24,9 +26,9 @@ bool is_zlib_error(const nb::python_error& error) {
     return error.matches(zlib.get().get("error"));
 }
 
-[[noreturn]] void refuse_packing(const nb::python_error& error) {
+[[noreturn]] void refuse_packing(const std::string& why) {
     const Object kind = Import{"requests.exceptions", "ContentDecodingError"}.get();
-    const std::string message = "The reply does not unpack: " + bridge::to_text(error.value());
+    const std::string message = "The reply does not unpack: " + why;
     PyErr_SetString(kind.ptr(), message.c_str());
     throw nb::python_error();
 }
@@ -38,6 +40,12 @@ nb::bytes joined(nb::handle parts) {
 }  // namespace
 
 Unpacking::Unpacking(std::string_view encodings) {
+    // Every name counts, known or not, as in the HTTP client's own limit, and before a single
+    // decoder is made: each costs its window, and a header may name thousands.
+    const auto named = static_cast<std::size_t>(std::ranges::count(encodings, ',')) + 1;
+    if (named > kMostEncodings) {
+        refuse_packing(bridge::fill("{} content encodings, more than {}", named, kMostEncodings));
+    }
     const Object names = Object(nb::cast(encodings)).call("lower").call("split", ",");
     for (const nb::handle each : names) {
         const auto name = nb::cast<std::string>(each.attr("strip")());
@@ -83,7 +91,7 @@ std::optional<nb::bytes> Unpacking::run(Stage& stage, nb::bytes piece, std::size
                 continue;
             }
             if (stage.format == Format::Gzip && stage.has_output) break;
-            refuse_packing(error);
+            refuse_packing(bridge::to_text(error.value()));
         }
         made += nb::len(output);
         if (made > room) return std::nullopt;

@@ -17,6 +17,7 @@ class Unpacking {
 public:
     // `encodings` as the header gives them, in the order they were applied: "gzip", "deflate",
     // both with a comma between, or any other, which is left as it is, as the HTTP client does.
+    // Raises the HTTP client's `ContentDecodingError` for more than five, its own limit.
     explicit Unpacking(std::string_view encodings);
 
     // What `piece`, the next part of the body, unpacks to, or nothing when that is more than

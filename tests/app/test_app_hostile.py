@@ -1,8 +1,8 @@
 """The game in its real window against a server that drips its replies, a byte a second: each
 call that the window waits for gives it back within its time-out, a round still reaches its
 result, the start still reaches the table, and closing the window then ends the game at once.
-So does an avatar at an address that drips or sends too much, and a site whose version comes
-without a length and never ends."""
+So does an avatar on a site that drips or sends too much, and a site whose version comes without a
+length and never ends."""
 
 import re
 import time
@@ -118,8 +118,16 @@ AVATARS = {"256 MiB": oversize, "dripped": drip_from_the_first_byte}
 MEMORY_ALLOWED = 64 * 1024 * 1024
 
 
+def hostile_site(hostile):
+    """The environment that makes the hostile server the game's site, and its probe."""
+    return {
+        "QUENVALOR_SITE_URL": hostile.url,
+        "QUENVALOR_PROBE_ADDRESS": f"{hostile.host}:{hostile.port}",
+    }
+
+
 @pytest.mark.parametrize("fault", AVATARS, ids=AVATARS)
-def test_an_avatar_at_a_hostile_address_costs_no_memory_and_holds_nothing_up(
+def test_an_avatar_at_a_hostile_site_costs_no_memory_and_holds_nothing_up(
     display, tmp_path, server, fault
 ):
     with GameSession(display, tmp_path, **server.env) as game:
@@ -127,32 +135,33 @@ def test_an_avatar_at_a_hostile_address_costs_no_memory_and_holds_nothing_up(
         normal = game.memory(peak=True)
         assert game.stop() == 0
 
-    with Hostile(AVATARS[fault]) as hostile:
-        server.world.accounts[EMAIL].profile["avatar"] = f"{hostile.url}/media/1/me.png"
-        with GameSession(display, tmp_path, **server.env) as game:
-            player = Player(game)
-            game.wait_for_table()
-            wait_for(lambda: hostile.requests, "the avatar's request")
-            player.open_dashboard()
-            if fault == "256 MiB":
-                wait_for(lambda: "Could not show the avatar" in game.log(), "the avatar's failure")
-            assert player.run("table().player0_img.source").endswith("/avatars/avatar_47.png")
-            assert game.memory(peak=True) - normal < MEMORY_ALLOWED
-            game.close_at_once()
-        assert all(b"authorization" not in request.lower() for request in hostile.requests)
+    with (
+        Hostile(AVATARS[fault]) as hostile,
+        GameSession(display, tmp_path, **hostile_site(hostile)) as game,
+    ):
+        player = Player(game)
+        game.wait_for_table()
+        avatar = f"{hostile.url}/media/1/me.png"
+        player.run(f"quenvalor.update_local_params({{'avatar': {avatar!r}, 'language': 'en'}})")
+        player.run("GameScreen.update_player_local_display(player_id=0)")
+        wait_for(lambda: any(b"/media/1/me.png" in r for r in hostile.requests), "its request")
+        if fault == "256 MiB":
+            wait_for(lambda: "Could not show the avatar" in game.log(), "the avatar's failure")
+        assert player.run("table().player0_img.source").endswith("/avatars/avatar_47.png")
+        assert game.memory(peak=True) - normal < MEMORY_ALLOWED
+        game.close_at_once()
+    assert all(b"authorization" not in request.lower() for request in hostile.requests)
 
 
 def test_a_version_that_comes_without_a_length_and_never_ends_is_no_version(display, tmp_path):
-    with Hostile(drip_without_a_length) as hostile:
-        site = {
-            "QUENVALOR_SITE_URL": hostile.url,
-            "QUENVALOR_PROBE_ADDRESS": f"{hostile.host}:{hostile.port}",
-        }
-        with GameSession(display, tmp_path, **site) as game:
-            player = Player(game)
-            game.wait_for_table()
-            log = game.log()
-            assert re.search(r"Version check failed: .*timed out", log)
-            assert "new version" not in log
-            assert "new version" not in player.run("table().message_label.text")
-            game.close_at_once()
+    with (
+        Hostile(drip_without_a_length) as hostile,
+        GameSession(display, tmp_path, **hostile_site(hostile)) as game,
+    ):
+        player = Player(game)
+        game.wait_for_table()
+        log = game.log()
+        assert re.search(r"Version check failed: .*timed out", log)
+        assert "new version" not in log
+        assert "new version" not in player.run("table().message_label.text")
+        game.close_at_once()

@@ -7,6 +7,9 @@ from support.server import EMPTY, ERROR_PAGE, PASSWORD, answer
 
 pytest_plugins = ["support.clients"]
 
+# A token that could not go back into a header: it would end the header and begin another.
+BROKEN = "tok\r\nX-Evil: 1"
+
 
 class TestLogin:
     def test_a_log_in_keeps_the_tokens(self, server, link, keeper, ann):
@@ -36,7 +39,11 @@ class TestLogin:
                     ),
                     "An unexpected error occurred.",
                 )
-                for no in ("", None, 7)
+                for no in ("", None, 7, BROKEN, "tok\x00")
+            ),
+            (
+                answer({"access_token": "a", "refresh_token": BROKEN}),
+                "An unexpected error occurred.",
             ),
             (ERROR_PAGE, "An unexpected error occurred."),
         ],
@@ -74,7 +81,14 @@ class TestRegistration:
         ]
 
     @pytest.mark.parametrize(
-        "tokens", [{}, {"access_token": "", "refresh_token": "r"}], ids=["none", "empty access"]
+        "tokens",
+        [
+            {},
+            {"access_token": "", "refresh_token": "r"},
+            {"access_token": BROKEN, "refresh_token": "r"},
+            {"access_token": "a", "refresh_token": BROKEN},
+        ],
+        ids=["none", "empty access", "access with a line break", "refresh with a line break"],
     )
     def test_a_registration_without_tokens_keeps_none(self, server, link, keeper, tokens):
         server.fail(answer({"message": "Check your mail.", **tokens}, 201))

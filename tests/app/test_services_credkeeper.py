@@ -17,7 +17,7 @@ from keyring.errors import PasswordSetError
 from Quen5Code import localvault
 from Quen5Code.services.credkeeper import CredKeeper
 from support.driver import run_python
-from support.server import ERROR_PAGE, HANG, PASSWORD
+from support.server import ERROR_PAGE, HANG, PASSWORD, answer
 
 pytest_plugins = ["support.clients"]
 
@@ -160,7 +160,18 @@ class TestRefresh:
         assert not tokens_file().exists()
         assert "refused" in game_log()[0]
 
-    @pytest.mark.parametrize("fault", ["down", HANG, ERROR_PAGE])
+    @pytest.mark.parametrize(
+        "fault",
+        [
+            "down",
+            HANG,
+            ERROR_PAGE,
+            # Tokens that could not go back into a header.
+            answer({"access": "tok\r\nX-Evil: 1", "refresh": "r"}),
+            answer({"access": "tok", "refresh": "r\x00"}),
+        ],
+        ids=["down", "hang", "error page", "access with a line break", "refresh with a NUL"],
+    )
     def test_a_failure_on_the_way_keeps_it(self, server, keeper, expired, fault):
         server.down() if fault == "down" else server.fail(fault)
         assert not keeper.refresh_if_needed()

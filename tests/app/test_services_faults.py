@@ -1,5 +1,6 @@
 """Every call of every client against every way in which the server can fail: none raises, and
-each gives its own failure result."""
+each gives its own failure result. And none takes credentials from the user's own files, while
+each still takes its proxy from the environment."""
 
 from types import SimpleNamespace
 
@@ -8,6 +9,7 @@ from PIL import Image
 
 from Quen5Code.services.socialsync import SocialSync
 from support.calls import CALLS, SUCCEEDED
+from support.hostile import Hostile, refuse
 from support.server import CUT_OFF, EMPTY, ERROR_PAGE, HANG, NOT_JSON, WRONG_SHAPE
 
 pytest_plugins = ["support.clients"]
@@ -103,3 +105,24 @@ def test_a_failing_server_gives_each_call_its_failure_result(server, clients, ca
         assert clients.keeper.refresh_token == ""
     elif call != "login":
         assert (clients.keeper.access_token, clients.keeper.refresh_token) == tokens
+
+
+@pytest.mark.parametrize("call", CALLS)
+def test_no_call_takes_a_password_from_the_users_netrc(server, clients, home, call):
+    (home / ".netrc").write_text("machine 127.0.0.1 login ann password from-netrc\n")
+    server.calls.clear()
+
+    CALLS[call](clients)
+
+    assert server.calls
+    sent = [call.headers.get("Authorization", "") for call in server.calls]
+    assert not any(header.startswith("Basic") for header in sent), sent
+
+
+def test_a_proxy_named_by_the_environment_still_carries_the_calls(server, clients, monkeypatch):
+    for name in ("NO_PROXY", "no_proxy", "http_proxy"):
+        monkeypatch.delenv(name, raising=False)
+    with Hostile(refuse) as proxy:
+        monkeypatch.setenv("HTTP_PROXY", proxy.url)
+        assert clients.link.get_data_profile() is None
+        assert proxy.requests[0].startswith(f"GET {server.api_url}/dataprofile/ ".encode())

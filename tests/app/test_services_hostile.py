@@ -33,11 +33,14 @@ from support.hostile import (
     drip_the_body,
     drip_without_a_length,
     empty_deflate_blocks,
+    endless_chunk_extensions,
+    extended_chunks,
     fat_lines,
     fat_redirect_loop,
     forge_log_lines,
     gzip_bomb,
     line_without_a_colon,
+    many_encodings,
     oversize,
     redirect_away,
     refuse,
@@ -75,6 +78,8 @@ FAULTS = {
     "fat redirect loop": (lambda _: fat_redirect_loop, "longer than"),
     "endless empty deflate blocks": (lambda _: empty_deflate_blocks, "longer than"),
     "header line without a colon": (lambda _: line_without_a_colon, "longer than"),
+    "10,000 content encodings": (lambda _: many_encodings, "encodings, more than 5"),
+    "endless chunk extensions": (lambda _: endless_chunk_extensions, "timed out"),
     "forged log lines": (lambda _: forge_log_lines, ""),
 }
 # Each request and the few redirects that a call follows.
@@ -125,6 +130,7 @@ def hostile(fault, bystander):
     bomb()
     fat_lines("Set-Cookie")
     fat_lines("X-Padding")
+    extended_chunks()
     behaviour, _ = FAULTS[fault]
     with Hostile(behaviour(bystander) if behaviour else refuse) as hostile:
         yield hostile

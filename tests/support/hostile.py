@@ -298,6 +298,30 @@ def empty_deflate_blocks(connection, _, server):
         connection.sendall(empty)
 
 
+def many_encodings(connection, _, __):
+    """A good reply whose head says that it was packed with gzip 10,000 times over."""
+    chain = ", ".join(["gzip"] * 10_000)
+    head = _head("200 OK", [("Content-Type", "application/json"), ("Content-Encoding", chain)])
+    connection.sendall(head + zlib.compress(_profile_body().encode(), wbits=31))
+
+
+@functools.cache
+def extended_chunks():
+    """Chunks of one byte, each with an extension as long as the HTTP client reads in a line."""
+    return b"".join(b"1;" + b"x" * 65_000 + b"\r\na\r\n" for _ in range(16))
+
+
+def endless_chunk_extensions(connection, _, server):
+    """A chunked body whose chunks say little and carry much, and that goes on for ever."""
+    started = time.monotonic()
+    connection.sendall(
+        _head("200 OK", [("Content-Type", "application/json"), ("Transfer-Encoding", "chunked")])
+    )
+    chunks = extended_chunks()
+    while server.lasts(started):
+        connection.sendall(chunks)
+
+
 def line_without_a_colon(connection, _, __):
     """A good reply whose head holds a line that is no header, and after it 95 lines of 65 KB."""
     lines = ["Content-Type: application/json", "this line has no colon"]
