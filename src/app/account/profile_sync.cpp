@@ -264,7 +264,7 @@ void update_local_params(Shell& shell, const nb::dict& profile) {
         root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
     }
     shell.settings.avatar_files[0] = avatar_file;
-    const auto nickname = bridge::shown_field(profile, "nickname", bridge::kNameLength);
+    const auto nickname = bridge::kept_field(profile, "nickname", bridge::kStoredNameLength);
     if (nickname && !nickname->empty()) shell.settings.nickname = *nickname;
     save_on_ui_thread(shell);
 }
