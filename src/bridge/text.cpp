@@ -43,6 +43,41 @@ bool begins_character(unsigned char byte) {
     return (byte & 0xC0U) != 0x80U;
 }
 
+// C0 controls and DEL are one byte each; the C1 controls are C2 80 to C2 9F, and the line and
+// paragraph separators U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+std::size_t break_at(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t offset) {
+        return at + offset < text.size() ? static_cast<unsigned char>(text[at + offset]) : 0U;
+    };
+    if (byte(0) < 0x20U || byte(0) == 0x7FU) return 1;
+    if (byte(0) == 0xC2U && byte(1) >= 0x80U && byte(1) <= 0x9FU) return 2;
+    if (byte(0) == 0xE2U && byte(1) == 0x80U && (byte(2) == 0xA8U || byte(2) == 0xA9U)) return 3;
+    return 0;
+}
+
+// The first `characters` characters of a str.
+Object start_of(nb::handle text, std::size_t characters) {
+    Object start =
+        nb::steal(PyUnicode_Substring(text.ptr(), 0, static_cast<Py_ssize_t>(characters)));
+    if (!start.is_valid()) throw nb::python_error();
+    return start;
+}
+
+// Each of them a space, so that the text keeps its length in characters.
+std::string on_one_line(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t bytes = break_at(text, at)) {
+            line += ' ';
+            at += bytes;
+        } else {
+            line += text[at++];
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 std::size_t length(std::string_view text) {
@@ -61,16 +96,14 @@ std::string excerpt(std::string_view text, std::size_t characters) {
 
 std::string shown(std::string_view text, std::size_t characters) {
     if (characters == 0) return "";
-    return length(text) <= characters ? std::string(text) : excerpt(text, characters - 1);
+    if (length(text) <= characters) return on_one_line(text);
+    return on_one_line(excerpt(text, characters - 1));
 }
 
 std::string shown(nb::handle value, std::size_t characters) {
     // Only so much of a long text is turned into UTF-8.
     if (nb::isinstance<nb::str>(value) && nb::len(value) > characters) {
-        const Object start =
-            nb::steal(PyUnicode_Substring(value.ptr(), 0, static_cast<Py_ssize_t>(characters) + 1));
-        if (!start.is_valid()) throw nb::python_error();
-        return shown(to_text(start), characters);
+        return shown(to_text(start_of(value, characters + 1)), characters);
     }
     return shown(to_text(value), characters);
 }
@@ -79,6 +112,35 @@ std::optional<std::string> shown_field(nb::handle record, const char* key, std::
     const auto value = field(record, key);
     if (!value || !nb::isinstance<nb::str>(*value)) return std::nullopt;
     return shown(*value, characters);
+}
+
+std::optional<KeptText> KeptText::of(nb::handle value, std::size_t characters) {
+    if (!nb::isinstance<nb::str>(value)) return std::nullopt;
+    Object text = nb::borrow(value);
+    if (nb::len(value) > characters) {
+        text = characters == 0 ? nb::str("") : start_of(value, characters - 1) + nb::str("…");
+    }
+    const Object bytes = nb::steal(PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogatepass"));
+    if (!bytes.is_valid()) throw nb::python_error();
+    KeptText kept;
+    kept.bytes_.assign(PyBytes_AS_STRING(bytes.ptr()), PyBytes_GET_SIZE(bytes.ptr()));
+    return kept;
+}
+
+nb::str KeptText::whole() const {
+    const Object text = nb::steal(PyUnicode_DecodeUTF8(
+        bytes_.data(), static_cast<Py_ssize_t>(bytes_.size()), "surrogatepass"));
+    if (!text.is_valid()) throw nb::python_error();
+    return nb::borrow<nb::str>(text);
+}
+
+std::string shown(const KeptText& text, std::size_t characters) {
+    return shown(text.whole(), characters);
+}
+
+std::optional<KeptText> kept_field(nb::handle record, const char* key, std::size_t characters) {
+    const auto value = field(record, key);
+    return value ? KeptText::of(*value, characters) : std::nullopt;
 }
 
 }  // namespace quenvalor::bridge

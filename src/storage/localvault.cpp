@@ -1,5 +1,8 @@
 // The save directory and its files: the settings, the saved round, the install record and the log.
 
+#include <string>
+#include <string_view>
+
 #include "bridge/classes.h"
 #include "bridge/files.h"
 #include "bridge/log.h"
@@ -79,12 +82,54 @@ Object cut(const Object& text) {
     return text[nb::slice(kLongestRecord)] + nb::str("…");
 }
 
-// A record's message goes on one line, whatever it holds, its line breaks shown as "\n" and
-// "\r", so that a text that it carries cannot pass for a record of its own. A traceback keeps its
-// lines.
+// What a line reader or a terminal that shows the log could take for a break of its own, an
+// erase, a move or a turn of the writing's direction: the C0 controls but the tab, DEL, the C1
+// controls, the line and paragraph separators, the bidi marks, embeddings, overrides and isolates,
+// and lone surrogates, which the file's UTF-8 has no form for.
+bool is_escaped_in_log(Py_UCS4 c) {
+    return (c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E ||
+           c == 0x200F || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           (c >= 0xD800 && c <= 0xDFFF);
+}
+
+void append_escape(std::u32string& text, Py_UCS4 c) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    text.push_back('\\');
+    if (c == '\n' || c == '\r') {
+        text.push_back(c == '\n' ? 'n' : 'r');
+        return;
+    }
+    const bool is_byte = c < 0x100;
+    text.push_back(is_byte ? 'x' : 'u');
+    for (unsigned digits = is_byte ? 2 : 4; digits > 0; --digits)
+        text.push_back(kDigits[(c >> (4 * (digits - 1))) & 0xFU]);
+}
+
+// The message with each such character as "\n", "\r", "\xNN" or "\uNNNN".
+Object escaped(const Object& message) {
+    const Py_ssize_t size = PyUnicode_GetLength(message.ptr());
+    std::u32string text;
+    text.reserve(static_cast<std::size_t>(size));
+    for (Py_ssize_t at = 0; at < size; ++at) {
+        const Py_UCS4 c = PyUnicode_ReadChar(message.ptr(), at);
+        if (is_escaped_in_log(c)) {
+            append_escape(text, c);
+        } else {
+            text.push_back(c);
+        }
+    }
+    Object result = nb::steal(PyUnicode_FromKindAndData(PyUnicode_4BYTE_KIND, text.data(),
+                                                        static_cast<Py_ssize_t>(text.size())));
+    if (!result.is_valid()) throw nb::python_error();
+    return result;
+}
+
+// A record's message goes on one line, whatever it holds, so that a text that it carries cannot
+// pass for a record of its own nor change the lines around it; its tabs stay. A traceback keeps
+// its lines.
 Object format_message(const Object& self, const Object& record) {
     const Object message = record.get("message");
-    record.set("message", cut(message).call("replace", "\r", "\\r").call("replace", "\n", "\\n"));
+    record.set("message", escaped(cut(message)));
     const Object line = Formatter.get().call("formatMessage", self, record);
     record.set("message", message);
     return line;

@@ -7,7 +7,7 @@ import pytest
 from support.account import Player
 from support.driver import Display, GameSession
 from support.home import stored_settings
-from support.server import Server
+from support.server import ERROR_PAGE, Server
 
 TODAY = "2025-03-10"
 CHECK = "quenvalor.check_user_info(quenvalor.token_manager, quenvalor.api_client)"
@@ -60,6 +60,27 @@ def test_the_daily_streak_and_its_bonus(session, last, streak, pushed, bonus, no
     log = game.log()
     assert log.count("exp awarded!") == notices + bool(notice)
     assert notice in log
+
+
+def test_a_day_that_the_server_does_not_take_awards_no_bonus_and_the_one_that_it_takes_once(
+    session,
+):
+    server, game, ann = session
+    ann.profile.update(last_login_date="2025-03-09", consecutive_login_days=4, current_exp=40)
+    notices = game.log().count("exp awarded!")
+    server.calls.clear()
+    server.fail(ERROR_PAGE, "/api/profile/update/")
+    for _ in range(2):
+        game.run(CHECK)
+    refused = (ann.profile["last_login_date"], ann.profile["current_exp"])
+    assert (refused, game.log().count("exp awarded!")) == (("2025-03-09", 40), notices)
+    assert not server.calls_to("/api/profile/progress/")
+    server.recover()
+    for _ in range(2):
+        game.run(CHECK)
+    assert (ann.profile["last_login_date"], ann.profile["current_exp"]) == (TODAY, 540)
+    assert len(server.calls_to("/api/profile/progress/")) == 1
+    assert game.log().count("Consecutive login 5 days, bonus 500 exp awarded!") == 1
 
 
 AVATARS = [

@@ -1,5 +1,6 @@
 """The game in its real window against a server whose texts and lists are out of all measure: the
-window answers at once, what it shows and keeps is within its length, and it closes as it should.
+window answers at once, what it shows is within its length and on one line, what it keeps and
+sends back is what the server gave, what it logs is inert, and it closes as it should.
 """
 
 import json
@@ -11,10 +12,11 @@ from support.account import Player
 from support.driver import GameSession, run_python
 from support.home import stored_settings
 from support.server import PASSWORD, Answer, answer
+from support.texts import cut
 
 EMAIL = "ann@example.com"
 FRIENDS = 10_000
-NAME, MESSAGE = 64, 300
+NAME, LINE, STORED = 64, 60, 256
 
 HELPERS = """
 def panel():
@@ -27,21 +29,20 @@ def loaded(records):
     return panel() and panel().info_label.text == f"Loaded {records} records" and on_screen()
 """
 
-# What a server may say: the characters that UTF-8 has no form for, NUL, and a megabyte of text
-# with and without spaces.
+# What a server may say: the characters that UTF-8 has no form for, NUL and the other controls and
+# breaks, and a megabyte of text with and without spaces.
 SERVER_TEXTS = {
     "lone surrogate": "a\ud800b",
     "NUL": "a\x00b",
+    "controls": "a\r\n\n\x1b[2K\x85\u2028\u2029\tb",
     "1 MB unbroken": "x" * 1_000_000,
     "1 MB of words": "word " * 200_000,
 }
 
 
-def cut(text, length):
-    """The text as the game shows it: "?" for what UTF-8 cannot hold, and a longer one ends in
-    "…" within the length."""
-    text = text.encode("utf-8", "replace").decode()
-    return text if len(text) <= length else text[: length - 1] + "…"
+def kept(text):
+    """The text as the settings keep it: whole up to its bound, else cut there, ending in "…"."""
+    return text if len(text) <= STORED else text[: STORED - 1] + "…"
 
 
 @pytest.fixture
@@ -49,11 +50,17 @@ def ann(server):
     return server.world.add_account(EMAIL, nickname="Ann")
 
 
-def at_the_friends_tab(game):
-    """Ann, logged in, at the dashboard's Friends tab, one press away from the panel."""
+def logged_in(game):
+    """Ann at the table, logged in through the form."""
     player = Player(game)
     player.open_table()
     player.log_in_through_form(EMAIL, PASSWORD)
+    return player
+
+
+def at_the_friends_tab(game):
+    """Ann, logged in, at the dashboard's Friends tab, one press away from the panel."""
+    player = logged_in(game)
     player.run(HELPERS)
     player.open_dashboard()
     player.press_text("Friends")
@@ -126,13 +133,13 @@ def answers_at_once(game):
 @pytest.mark.parametrize("text", SERVER_TEXTS.values(), ids=SERVER_TEXTS)
 def test_the_log_in_forms_messages_show_within_their_length(display, tmp_path, server, ann, text):
     refusals = [
-        ("/api/login/", answer({"message": text}, 401), "Login", cut(text, MESSAGE)),
-        ("/api/register/", answer({"message": text}, 400), "Register", cut(text, MESSAGE)),
+        ("/api/login/", answer({"message": text}, 401), "Login", cut(text, LINE)),
+        ("/api/register/", answer({"message": text}, 400), "Register", cut(text, LINE)),
         (
             "/api/register/",
             answer({"message": "No.", "errors": {"email": [text], "password": "Short."}}, 400),
             "Register",
-            cut(text, MESSAGE) + "Short.",
+            cut(cut(text, LINE) + "Short.", LINE),
         ),
     ]
     with GameSession(display, tmp_path, **server.env) as game:
@@ -162,19 +169,19 @@ def seat_and_settings(game, home):
     return [seat, stored_settings(home)["nickname"]]
 
 
-def test_a_profiles_nickname_is_kept_and_shown_within_its_length(display, tmp_path, server, ann):
+def test_a_profiles_nickname_is_kept_whole_and_shown_within_its_length(
+    display, tmp_path, server, ann
+):
     with GameSession(display, tmp_path, **server.env) as game:
-        player = Player(game)
-        player.open_table()
-        player.log_in_through_form(EMAIL, PASSWORD)
-        kept = {}
+        logged_in(game)
+        seen = {}
         for name, text in SERVER_TEXTS.items():
             ann.profile["nickname"] = text
             game.run("quenvalor.check_user_info(quenvalor.token_manager, quenvalor.api_client)")
             game.run("GameScreen.update_player_local_display(player_id=0)")
             answers_at_once(game)
-            kept[name] = seat_and_settings(game, tmp_path)
-        assert kept == {name: [cut(text, NAME)] * 2 for name, text in SERVER_TEXTS.items()}
+            seen[name] = seat_and_settings(game, tmp_path)
+        assert seen == {name: [cut(text, NAME), kept(text)] for name, text in SERVER_TEXTS.items()}
         game.close_at_once()
 
 
@@ -182,9 +189,7 @@ def test_a_kept_log_in_with_a_nickname_of_a_million_characters_starts_as_quickly
     display, tmp_path, server, ann
 ):
     with GameSession(display, tmp_path, **server.env) as game:
-        player = Player(game)
-        player.open_table()
-        player.log_in_through_form(EMAIL, PASSWORD)
+        logged_in(game)
     huge = "x" * 1_000_000
     took = {}
     for start, nickname in [("normal", "Ann"), ("huge", huge), ("offline", huge)]:
@@ -196,7 +201,7 @@ def test_a_kept_log_in_with_a_nickname_of_a_million_characters_starts_as_quickly
             game.wait_for_table()
             took[start] = time.monotonic() - began
             answers_at_once(game)
-            assert seat_and_settings(game, tmp_path) == [cut(nickname, NAME)] * 2
+            assert seat_and_settings(game, tmp_path) == [cut(nickname, NAME), kept(nickname)]
             if start == "huge":
                 player = Player(game)
                 player.open_table()
@@ -210,13 +215,129 @@ def test_a_kept_log_in_with_a_nickname_of_a_million_characters_starts_as_quickly
     ), took
 
 
-def test_a_settings_file_with_a_nickname_of_a_million_characters_starts(display, tmp_path, server):
-    # As an older build kept the profile's nickname, whole.
-    code = "from Quen5Code import localvault; localvault.save_params({'nickname': 'x' * 1_000_000})"
-    assert run_python(code, tmp_path).returncode == 0
+# As older builds kept the profile's nickname: cut to what a seat shows, and whole.
+OLDER_NAMES = {"cut": "'x' * 63 + '…'", "1,000,000 characters": "'x' * 1_000_000"}
+
+
+@pytest.mark.parametrize("nickname", OLDER_NAMES.values(), ids=OLDER_NAMES)
+def test_a_settings_file_of_an_older_build_starts(display, tmp_path, server, nickname):
+    code = f"from Quen5Code import localvault; localvault.save_params({{'nickname': {nickname}}})"
+    done = run_python(code, tmp_path)
+    assert done.returncode == 0, done.stderr
+    nickname = eval(nickname)
     server.unplug()
     with GameSession(display, tmp_path, **server.env) as game:
         game.wait_for_table()
         answers_at_once(game)
-        assert seat_and_settings(game, tmp_path)[0] == cut("x" * 1_000_000, NAME)
+        assert seat_and_settings(game, tmp_path)[0] == cut(nickname, NAME)
+        game.close_at_once()
+
+
+# Nicknames that no seat shows as they are: one longer than a seat label, one with a lone
+# surrogate, and one at the bound of what the settings keep.
+WHOLE_NAMES = {
+    "70 characters": "Anneliese " * 6 + "von Habsbu",
+    "lone surrogate": "Ann\udc80e",
+    "256 characters": "é" * STORED,
+}
+
+
+def profile_updates(server, since):
+    return [call.json for call in server.calls_to("/api/profile/update/")[since:]]
+
+
+@pytest.mark.parametrize("nickname", WHOLE_NAMES.values(), ids=WHOLE_NAMES)
+def test_the_nickname_goes_back_to_the_server_as_it_came(display, tmp_path, server, ann, nickname):
+    ann.profile["nickname"] = nickname
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = logged_in(game)
+        assert seat_and_settings(game, tmp_path) == [cut(nickname, NAME), nickname]
+
+        # Apply with the field as it was sends the nickname whole, not what the field shows.
+        updates = len(server.calls_to("/api/profile/update/"))
+        player.press_until("table().settings_button", "shows('Game Settings')")
+        assert player.run("fields()[0].text") == cut(nickname, NAME)
+        player.press_text("Apply")
+        player.wait("not popups()")
+        assert [update.get("nickname") for update in profile_updates(server, updates)] == [nickname]
+        assert seat_and_settings(game, tmp_path) == [cut(nickname, NAME), nickname]
+
+        updates = len(server.calls_to("/api/profile/update/"))
+        player.press_until("table().login_button", "shows('Yes')")
+        player.press_text("Yes")
+        player.wait("table().message_label.text == 'Logged out.'")
+        assert [update.get("nickname") for update in profile_updates(server, updates)] == [nickname]
+        assert ann.profile["nickname"] == nickname
+        game.close_at_once()
+
+
+# The feedback's reply on the table's message line: a megabyte in one word killed the game in
+# Kivy's text layout, and 100,000 characters drew a black band across the table.
+FEEDBACK_TEXTS = {
+    "1 MB unbroken": "x" * 1_000_000,
+    "100,000 unbroken": "x" * 100_000,
+    "controls": SERVER_TEXTS["controls"],
+}
+
+
+def test_the_feedbacks_reply_shows_on_one_line_within_the_window(display, tmp_path, server, ann):
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = logged_in(game)
+        shown = {}
+        for name, text in FEEDBACK_TEXTS.items():
+            for reply in ({"ok": True, "message": text}, {"ok": False, "error": text}):
+                player.run("table().message_label.text = ''")
+                player.open_dashboard()
+                player.press_text("Feedback")
+                server.fail(answer(reply), "/api/feedback/")
+                player.press_text("Confirm")
+                player.wait("table().message_label.text")
+                answers_at_once(game)
+                shown[name, reply["ok"]] = player.run(
+                    "[table().message_label.text,"
+                    " table().message_label.texture_size[0] <= Window.width]"
+                )
+                server.recover()
+        assert shown == {
+            (name, ok): [cut(text, LINE), True]
+            for name, text in FEEDBACK_TEXTS.items()
+            for ok in (True, False)
+        }
+        game.close_at_once()
+
+
+def test_a_refused_log_ins_text_reaches_the_log_escaped_on_one_line(display, tmp_path, server):
+    # An erase, breaks for a line reader, a turn of direction, and a record of its own after them.
+    forged = "2031-01-01 00:00:00 | INFO | root | x.py:1 | Logged in."
+    text = f"No.\x1b[2K\x1b[1A\r\n\x85\u2028\u2029\x0b\x0c\u202e\u2066\x00\t{forged}"
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        # A body that is the text itself, which the client logs as it came.
+        server.fail(answer(text, 401), "/api/login/")
+        player.press_until("table().login_button", "shows('Register')")
+        player.fill("bo@example.com", PASSWORD)
+        player.press_text("Login")
+        player.wait("shows('An unexpected error occurred.')")
+        game.close_at_once()
+    # As written: a text read so would take a CR for a line break.
+    log = next(tmp_path.glob("**/quenvalor.log")).read_bytes().decode("utf-8")
+    [line] = [line for line in log.split("\n") if " Login failed: " in line]
+    assert line.endswith(
+        " Login failed: No.\\x1b[2K\\x1b[1A\\r\\n\\x85\\u2028\\u2029\\x0b\\x0c\\u202e"
+        f"\\u2066\\x00\t{forged}"
+    )
+    unsafe = {c for c in text if not c.isprintable()} - {"\t", "\n"}
+    assert not unsafe & set(log)
+
+
+def test_the_version_on_offer_shows_on_one_line_within_its_length(display, tmp_path, server):
+    server.world.version = "9.9.9\x00\n\x1b[2K" + "x" * 1_000_000
+    with GameSession(display, tmp_path, **server.env) as game:
+        game.wait_for_table()
+        answers_at_once(game)
+        assert game.run("GameScreen.game_app.root.message_label.text") == (
+            f"Current version 1.0.0. A new version {cut(server.world.version, 24)} is available,"
+            " download at the website."
+        )
         game.close_at_once()

@@ -373,34 +373,56 @@ def test_the_log_path_is_relative_without_a_home(tmp_path):
     assert first.endswith("| Quenvalor: logging initialized -> .quenvalor/quenvalor.log")
 
 
+# What a line reader, a terminal or a bidi display could take for a break, an erase, a move or a
+# turn of direction, and a lone surrogate, with what the log writes for each.
+UNSAFE_IN_LOG = [
+    *range(0x09),
+    *range(0x0A, 0x20),
+    *range(0x7F, 0xA0),
+    0x061C,
+    0x200E,
+    0x200F,
+    *range(0x2028, 0x202F),
+    *range(0x2066, 0x206A),
+    0xDC80,
+]
+
+
+def escape(code):
+    named = {0x0A: "\\n", 0x0D: "\\r"}
+    return named.get(code) or (f"\\x{code:02x}" if code < 0x100 else f"\\u{code:04x}")
+
+
 def test_a_record_is_cut_and_its_message_kept_on_one_line_but_a_traceback_keeps_its_lines(
     tmp_path,
 ):
     found = in_child(
         tmp_path,
-        """
+        f"""
 import logging
 lv.setup_file_logging()
 log = logging.getLogger("urllib3")
 log.warning("a header line: %s", "h" * 6_000_000)
 log.warning("Failed\\n2031-01-01 00:00:00 | INFO | root | x.py:1 | Logged in.\\r\\nend")
+log.warning("%s", "".join(map(chr, {UNSAFE_IN_LOG!r})) + "\\x1b[2Ka\\tb")
 try:
     raise ValueError("broken")
 except ValueError:
     log.exception("It broke")
-print(json.dumps(lv.log_file_path().read_text(encoding="utf-8").splitlines()))
+print(json.dumps(lv.log_file_path().read_bytes().decode("utf-8").split("\\n")))
 """,
     )
-    initialized, long, forged, broke, *traceback = found
+    initialized, long, forged, unsafe, broke, *traceback, end = found
     assert "logging initialized" in initialized
     assert len(long) == 4001
     assert long.endswith("h…")
     assert forged.endswith(
         "| Failed\\n2031-01-01 00:00:00 | INFO | root | x.py:1 | Logged in.\\r\\nend"
     )
+    assert unsafe.endswith("| " + "".join(map(escape, UNSAFE_IN_LOG)) + "\\x1b[2Ka\tb")
     assert broke.endswith("| It broke")
     assert traceback[0] == "Traceback (most recent call last):"
-    assert traceback[-1] == "ValueError: broken"
+    assert (traceback[-1], end) == ("ValueError: broken", "")
 
 
 def test_the_log_rolls_over_at_a_million_bytes_into_one_backup(tmp_path):

@@ -9,6 +9,7 @@ import pytest
 from Quen5Code.services.socialsync import SocialSync
 from support.driver import LOOPBACK_SITE, wait_for
 from support.server import WRONG_SHAPE, answer
+from support.texts import cut
 
 pytest_plugins = ["support.clients"]
 
@@ -758,19 +759,15 @@ class TestLongList:
 
 
 # What a server may say, and what of it a screen may show: the characters that UTF-8 has no form
-# for read as "?", and a text longer than its place ends in "…".
+# for read as "?", a control as a space, and a text longer than its place ends in "…".
 SERVER_TEXTS = {
     "lone surrogate": "a\ud800b",
     "NUL": "a\x00b",
+    "controls": "a\r\n\n\x1b[2K\x85\u2028\u2029\tb",
     "1 MB unbroken": "x" * 1_000_000,
     "1 MB of words": "word " * 200_000,
 }
 NAME, ADDRESS, MESSAGE = 64, 254, 300
-
-
-def cut(text, length):
-    text = text.encode("utf-8", "replace").decode()
-    return text if len(text) <= length else text[: length - 1] + "…"
 
 
 class TestServerTexts:

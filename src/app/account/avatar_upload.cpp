@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::app::account {
@@ -35,8 +36,10 @@ void on_avatar_chosen(const Dashboard& dashboard, const Widget& picker, const Ob
                       const Object& path) {
     Shell& shell = app::shell();
     const nb::dict response = shell.api_client.call<nb::dict>("upload_avatar", path);
-    const std::string msg = bridge::field<std::string>(response, "message").value_or("");
-    const std::string err = bridge::field<std::string>(response, "error").value_or("");
+    const std::string msg =
+        bridge::shown_field(response, "message", bridge::kLineLength).value_or("");
+    const std::string err =
+        bridge::shown_field(response, "error", bridge::kLineLength).value_or("");
     if (!msg.empty()) {
         show_picture(dashboard.avatar_img, bridge::to_text(path));
         if (const auto table = shell.table.root()) {

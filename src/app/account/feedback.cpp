@@ -5,6 +5,7 @@
 #include "app/account/dashboard.h"
 #include "app/shell.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
 
 namespace quenvalor::app::account {
 namespace {
@@ -43,9 +44,10 @@ void on_send(const FeedbackForm& form) {
         "language"_a = std::string(bridge::kServerLanguageCode.in(shell.language())),
         "subject"_a = subject, "message"_a = message, "app_ver"_a = shell.machine.app_version,
         "platform"_a = shell.machine.platform);
-    const std::string sent = bridge::field<std::string>(resp, "message").value_or("");
-    shell.table.show_text(sent.empty() ? bridge::field<std::string>(resp, "error").value_or("")
-                                       : sent);
+    // The server's word, of any length, goes to the table's message line.
+    const std::string sent = bridge::shown_field(resp, "message", bridge::kLineLength).value_or("");
+    shell.table.show_text(
+        sent.empty() ? bridge::shown_field(resp, "error", bridge::kLineLength).value_or("") : sent);
     form.feedback_popup.dismiss();
 }
 

@@ -56,8 +56,8 @@ constexpr Text kRegistered{
 
 constexpr const char* kDefaultNickname = "Player";
 
-// What the form shows of a log-in's or a registration's reply, each of the server's texts cut to
-// what the form's line can lay out.
+// What the form shows of a log-in's or a registration's reply, each of the server's texts on one
+// line and cut to what the form's line can lay out.
 struct Reply {
     std::string message;
     Object errors;  // Falsy when there are none.
@@ -73,7 +73,7 @@ Reply read_reply(const Object& resp) {
                                           [](const std::exception&) { return Object(nb::dict()); });
     Reply reply{.errors = bridge::field(body, "errors").value_or(nb::str(""))};
     if (const auto message = bridge::field(body, "message")) {
-        reply.message = bridge::shown(*message, bridge::kMessageLength);
+        reply.message = bridge::shown(*message, bridge::kLineLength);
     } else if (status != 200 && status != 201) {
         reply.message = "Error " + std::to_string(status);
     }
@@ -84,21 +84,21 @@ Reply read_reply(const Object& resp) {
 
 std::string text_of_errors(const Object& errors) {
     const Object text = nb::isinstance<nb::dict>(errors) ? Import{"json", "dumps"}(errors) : errors;
-    return bridge::shown(text, bridge::kMessageLength);
+    return bridge::shown(text, bridge::kLineLength);
 }
 
 // The first complaint about the address, then the first about the password.
 std::string field_complaints(const Object& errors) {
-    if (!nb::isinstance<nb::dict>(errors)) return bridge::shown(errors, bridge::kMessageLength);
+    if (!nb::isinstance<nb::dict>(errors)) return bridge::shown(errors, bridge::kLineLength);
     std::string complaints;
     for (const char* key : {"email", "password"}) {
         const Object given = bridge::field(errors, key).value_or(nb::none());
         if (!given.as<bool>()) continue;
         const Object complaint =
             nb::isinstance<nb::list>(given) ? Object(given[nb::int_(0)]) : given;
-        complaints += bridge::shown(complaint, bridge::kMessageLength);
+        complaints += bridge::shown(complaint, bridge::kLineLength);
     }
-    return complaints;
+    return bridge::shown(complaints, bridge::kLineLength);
 }
 
 Object install_id() {
@@ -139,7 +139,9 @@ void start_login(const LoginForm& form, const std::string& email, const std::str
     const Reply reply = read_reply(shell.api_client.call("login", email, password,
                                                          "language"_a = form.preferred_language,
                                                          "install_id"_a = install_id()));
-    form.show(reply.has_errors() ? reply.message + text_of_errors(reply.errors) : reply.message);
+    form.show(reply.has_errors()
+                  ? bridge::shown(reply.message + text_of_errors(reply.errors), bridge::kLineLength)
+                  : reply.message);
     if (!reply.logs_in()) return;
 
     shell.token_manager.call("save_tokens", reply.access_token, reply.refresh_token);
@@ -170,12 +172,12 @@ void on_login(const LoginForm& form) {
 }
 
 void start_register(const LoginForm& form, const std::string& email, const std::string& password,
-                    const std::string& nickname) {
+                    const bridge::KeptText& nickname) {
     // All that this press sends shares one time-out.
     const services::ActionScope action;
     Shell& shell = app::shell();
     const Reply reply = read_reply(shell.api_client.call(
-        "register", email, password, "nickname"_a = nickname,
+        "register", email, password, "nickname"_a = nickname.whole(),
         "language"_a = form.preferred_language, "install_id"_a = install_id()));
     if (reply.has_errors()) {
         form.show(field_complaints(reply.errors));
@@ -190,9 +192,9 @@ void start_register(const LoginForm& form, const std::string& email, const std::
     // A new account has nothing of its own yet, so the progress made here is what it starts with.
     shell.session.records_from_account = true;
     shell.settings.nickname = nickname;
-    set_table_text("player0_nickname_label", nickname);
+    set_table_text("player0_nickname_label", bridge::shown(nickname, bridge::kNameLength));
     shell.api_client.call("update_profile_settings", "avatar"_a = shell.settings.avatar_files[0],
-                          "nickname"_a = nickname, "last_login_date"_a = today(),
+                          "nickname"_a = nickname.whole(), "last_login_date"_a = today(),
                           "consecutive_login_days"_a = 0);
     set_table_text("message_label", shell.text(kRegistered));
     set_game_parameters(shell, shell.api_client);
@@ -205,9 +207,9 @@ void on_register(const LoginForm& form) {
     const auto fields = checked_form(form);
     if (!fields) return;
     const auto& [email, password] = *fields;
-    std::string nickname = shell().settings.nickname;
-    if (nickname.empty() || nickname == kDefaultNickname)
-        nickname = email.substr(0, email.find('@'));
+    bridge::KeptText nickname = shell().settings.nickname;
+    if (nickname.empty() || nickname == bridge::KeptText(kDefaultNickname))
+        nickname = bridge::KeptText(email.substr(0, email.find('@')));
     form.show(shell().text(kRegistering));
     bridge::post(kServerDelay, start_register, form, email, password, nickname);
 }
@@ -222,7 +224,7 @@ void on_logout(const Popup& logout_popup, const std::string& preferred_language)
     }
     shell.api_client.call("update_profile_settings", "language"_a = preferred_language,
                           "avatar"_a = shell.settings.avatar_files[0],
-                          "nickname"_a = shell.settings.nickname);
+                          "nickname"_a = shell.settings.nickname.whole());
     log_out_locally(shell);
     shell.api_client.call("logout");
     root_log.info("Logged out.");

@@ -95,9 +95,12 @@ void push_avatar(const Shell& shell, const std::string& avatar) {
     shell.api_client.call("update_profile_settings", "avatar"_a = avatar);
 }
 
-void push_login_date(const Shell& shell, const std::string& day, std::int64_t streak) {
-    shell.api_client.call("update_profile_settings", "last_login_date"_a = day,
-                          "consecutive_login_days"_a = streak);
+// False when the server did not take the day: the client answers None for every failure.
+bool push_login_date(const Shell& shell, const std::string& day, std::int64_t streak) {
+    return !shell.api_client
+                .call("update_profile_settings", "last_login_date"_a = day,
+                      "consecutive_login_days"_a = streak)
+                .is_none();
 }
 
 // The last piece of a path, whichever its separators, as the server may have kept a picture from
@@ -120,20 +123,24 @@ void count_login_day(Shell& shell, const nb::dict& profile) {
     if (!days_diff) {
         if (!last.empty())
             root_log.warning("The last login date {} is no date.", services::loggable(last));
-        push_login_date(shell, day, 0);
+        (void)push_login_date(shell, day, 0);
         return;
     }
     root_log.debug("Last login date: {}, today: {}, days diff: {}", last.substr(0, 10), day,
                    *days_diff);
     if (*days_diff >= 2) {
-        push_login_date(shell, day, 0);
+        (void)push_login_date(shell, day, 0);
         return;
     }
     if (*days_diff != 1) return;
 
     const std::int64_t streak =
         game::record_sum(number_field(profile, "consecutive_login_days", kRecordRange, 0), 1);
-    push_login_date(shell, day, streak);
+    // Until the server has the day, every log-in of it would count the streak and award it again.
+    if (!push_login_date(shell, day, streak)) {
+        root_log.warning("The server did not take the day of the log-in; no bonus is awarded.");
+        return;
+    }
     const std::int64_t bonus = std::min(game::record_product(streak, kBonusPerDay), kBonusCap);
     shell.player_records.current_exp = game::record_sum(shell.player_records.current_exp, bonus);
     // The next profile read would take the bonus away again unless the server has it.
@@ -257,7 +264,7 @@ void update_local_params(Shell& shell, const nb::dict& profile) {
         root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
     }
     shell.settings.avatar_files[0] = avatar_file;
-    const auto nickname = bridge::shown_field(profile, "nickname", bridge::kNameLength);
+    const auto nickname = bridge::kept_field(profile, "nickname", bridge::kStoredNameLength);
     if (nickname && !nickname->empty()) shell.settings.nickname = *nickname;
     save_on_ui_thread(shell);
 }

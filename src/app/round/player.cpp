@@ -7,6 +7,7 @@
 #include "app/startup/network.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
 #include "services/http.h"
 #include "services/server_numbers.h"
 
@@ -41,7 +42,7 @@ bool PlayerAccount::is_connected() {
 
 std::string PlayerAccount::nickname() const {
     const nb::gil_scoped_acquire gil;
-    return shell_.settings.nickname;
+    return bridge::shown(shell_.settings.nickname, bridge::kNameLength);
 }
 
 game::Tuning PlayerAccount::tuning() const {

@@ -5,6 +5,7 @@
 #include "bridge/files.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "bridge/text.h"
 #include "services/http.h"
 
 namespace quenvalor::app {
@@ -16,6 +17,8 @@ using bridge::Object;
 using bridge::root_log;
 
 constexpr std::size_t kComparedParts = 3;
+// The server's version as the table's message line shows it: no version of the game nears it.
+constexpr std::size_t kVersionLength = 24;
 constexpr int kStatusOk = 200;
 
 constexpr bridge::Text kNewVersion{
@@ -77,7 +80,8 @@ std::optional<std::string> version_message(const std::string& server_version,
         root_log.info("App is up to date.");
         return std::nullopt;
     }
-    std::string notice = kNewVersion.in(language, app_version, server_version);
+    std::string notice =
+        kNewVersion.in(language, app_version, bridge::shown(server_version, kVersionLength));
     root_log.info("{}", notice);
     return notice;
 }

@@ -54,7 +54,7 @@ Settings read_settings(nb::handle record) {
     read_field(record, "background_theme", settings.background_theme);
     read_avatars(record, settings.avatar_files);
     // A nickname that an older build took whole from the server can be of any length.
-    if (auto nickname = bridge::shown_field(record, "nickname", bridge::kNameLength))
+    if (auto nickname = bridge::kept_field(record, "nickname", bridge::kStoredNameLength))
         settings.nickname = *nickname;
     read_field(record, "music_file", settings.music_file);
     read_field(record, "music_on", settings.music_on);
@@ -66,7 +66,7 @@ Settings read_settings(nb::handle record) {
 nb::dict to_record(const Settings& settings) {
     return bridge::record(
         "language"_a = settings.language, "background_theme"_a = settings.background_theme,
-        "avatar_files"_a = to_list(settings.avatar_files), "nickname"_a = settings.nickname,
+        "avatar_files"_a = to_list(settings.avatar_files), "nickname"_a = settings.nickname.whole(),
         "music_file"_a = settings.music_file, "music_on"_a = settings.music_on,
         "sound_effect_on"_a = settings.sound_effect_on);
 }

@@ -9,6 +9,7 @@
 
 #include "bridge/kivy.h"
 #include "bridge/python.h"
+#include "bridge/text.h"
 
 namespace quenvalor::app {
 
@@ -53,7 +54,8 @@ struct Settings {
     std::string background_theme{kDefaultTheme};
     // Entry 0 may be the web address of the player's avatar on the server.
     AvatarFiles avatar_files = avatar_files_default;
-    std::string nickname = "Player";
+    // As the server or the player gave it, up to `bridge::kStoredNameLength` characters.
+    bridge::KeptText nickname{"Player"};
     std::string music_file = std::string("bgmusic/bg_music") + SOUND_FILE_EXT;  // In the assets.
     bool music_on = false;
     bool sound_effect_on = true;
