@@ -130,7 +130,11 @@ def answers_at_once(game):
     game.run("await_frames(2)", patience=1)
 
 
-@pytest.mark.parametrize("text", SERVER_TEXTS.values(), ids=SERVER_TEXTS)
+# The form is half the window wide: 60 Chinese characters are wider than its line.
+FORM_TEXTS = SERVER_TEXTS | {"Chinese": "该电子邮件地址已被使用" * 10}
+
+
+@pytest.mark.parametrize("text", FORM_TEXTS.values(), ids=FORM_TEXTS)
 def test_the_log_in_forms_messages_show_within_their_length(display, tmp_path, server, ann, text):
     refusals = [
         ("/api/login/", answer({"message": text}, 401), "Login", cut(text, LINE)),
@@ -153,9 +157,14 @@ def test_the_log_in_forms_messages_show_within_their_length(display, tmp_path, s
             player.fill("bo@example.com", PASSWORD)
             player.run("form_label = showing('If not a member yet, please register first.')")
             player.press_text(button)
-            player.wait("not form_label.text.endswith('please wait...')")
+            # Until the press is taken and the server has answered it.
+            player.wait(
+                "form_label.text != 'If not a member yet, please register first.'"
+                " and not form_label.text.endswith('please wait...')"
+            )
             answers_at_once(game)
             shown.append(player.run("form_label.text"))
+            assert player.run("form_label.texture_size[0] <= form_label.width")
             player.press_text("Close")
             player.wait("not popups()")
             server.recover()

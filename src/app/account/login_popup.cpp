@@ -251,7 +251,7 @@ void open_form(const Shell& shell, const Ui& ui, const std::string& preferred_la
                                        "size_hint"_a = Hint{0.45, 1}, "multiline"_a = false),
         .pass_input =
             widgets::PasswordField("size_hint"_a = Hint{0.45, 1}, "font_size"_a = font * 0.9),
-        .msg_label = ui.label(kRegisterFirst, {0.8, 0.12}),
+        .msg_label = ui.line(kRegisterFirst, {0.8, 0.12}),
         .login_popup = ui.popup(kFormTitle, {0.5, 0.9}),
         .preferred_language = preferred_language,
     };

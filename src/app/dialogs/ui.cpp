@@ -54,6 +54,20 @@ Widget Ui::label(const std::string& text, Hint size) const {
     return label;
 }
 
+namespace {
+
+void lay_out_within(const Widget& label, const bridge::Object& size) {
+    label.set("text_size", size);
+}
+
+}  // namespace
+
+Widget Ui::line(const std::string& text, Hint size) const {
+    return label(text, size)
+        .with("shorten"_a = true, "shorten_from"_a = "right")
+        .on("size", lay_out_within);
+}
+
 Widget Ui::button(const std::string& text, Hint size) const {
     const Widget button = widgets::RoundedButton("text"_a = text, "size_hint"_a = size,
                                                  "font_size"_a = shell_.metrics.font_size);

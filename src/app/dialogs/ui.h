@@ -73,6 +73,12 @@ public:
     [[nodiscard]] Widget button(const Text& text, Hint size) const {
         return button(this->text(text), size);
     }
+    // A label of one line: a text wider than the label ends in "..." where the label does, as the
+    // popup shows it in either language.
+    [[nodiscard]] Widget line(const std::string& text, Hint size) const;
+    [[nodiscard]] Widget line(const Text& text, Hint size) const {
+        return line(this->text(text), size);
+    }
     // A text on the popup's own background, without a plate.
     [[nodiscard]] Widget plain(const std::string& text, Hint size) const;
     [[nodiscard]] Widget plain(const Text& text, Hint size) const {
