@@ -204,7 +204,9 @@ void apply_theme(const Widget& self) {
     self.get("_list_bg_color_instr").set("rgba", self.get("list_bg_color"));
     update_list_bg(self);
 
-    // The rows on the screen take the styles now, the others as the list fills them.
+    // The rows on the screen take the styles now. On the next frame the list fills every row again
+    // from its records, which carry the look: also the rows that Kivy keeps aside, unfilled, for
+    // the records that scrolled away and brings back at their own places.
     const nb::dict styles =
         bridge::record("font_sp"_a = font_sp, "text_color"_a = self.get("text_color"),
                        "row_bg_color"_a = self.get("row_bg_color"),
@@ -215,6 +217,7 @@ void apply_theme(const Widget& self) {
     for (const Widget& row : self.get<Widget>("grid").children()) {
         if (nb::isinstance(row, row_class)) row.call("set_styles", **styles);
     }
+    self.get("scroll").call("refresh_from_data");
     rows_follow_top_bar(self);
 }
 

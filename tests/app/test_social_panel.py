@@ -507,6 +507,57 @@ class TestTwoPlayers:
         assert server.world.friend_requests == []
 
 
+class TestRowsAnswer:
+    def test_a_row_answers_again_after_a_refused_action_and_an_unchanged_refresh(
+        self, window, server, ann, bo
+    ):
+        # Each leaves the list as it was, so Kivy sees records equal to the last ones.
+        server.world.befriend(ann, bo)
+        open_for(window, server, ann)
+        server.fail(answer({"message": "Slow down."}, 429), "/api/friends/unfriend/")
+        tries = lambda: len(server.calls_to("/api/friends/unfriend/"))  # noqa: E731
+        for press, after in enumerate(["the first press", "a refused one", "an unchanged refresh"]):
+            if after == "an unchanged refresh":
+                refresh(window)
+                assert info(window) == "Loaded 1 records"
+            else:
+                time.sleep(BUTTON_PAUSE)
+            window.click("on_screen()[0].btn_unfriend")
+            wait_for(lambda n=press + 1: tries() == n, f"a press after {after}")
+            window.wait_until("panel.info_label.text == 'Slow down.'")
+        server.recover()
+        time.sleep(BUTTON_PAUSE)
+        window.click("on_screen()[0].btn_unfriend")
+        window.wait_until("not panel.grid.children")
+        assert ann.friends == []
+
+    def test_rows_brought_back_by_scrolling_take_the_current_look_and_language(
+        self, window, server, ann
+    ):
+        for number in range(60):
+            server.world.befriend(ann, server.world.add_account(f"f{number:02}@example.com"))
+        open_for(window, server, ann)
+        looks = (
+            "sorted({(tuple(row._bg_color_instr.rgba), row.btn_unfriend.text)"
+            " for row in on_screen()})"
+        )
+        # Scrolled away, the top rows wait aside for their records to come back.
+        window.run("panel.scroll.scroll_y = 0")
+        window.frames(3)
+        window.run(
+            "panel.row_bg_color = [0.5, 0, 0, 1]; panel.apply_theme()\n"
+            "panel.language = 'CHN'; panel.refresh_all()"
+        )
+        window.frames(3)
+        assert window.run(looks) == [[[0.5, 0, 0, 1], "解除"]]
+        window.run("panel.scroll.scroll_y = 1")
+        window.frames(3)
+        assert window.run(looks) == [[[0.5, 0, 0, 1], "解除"]]
+        unfriends = len(server.calls_to("/api/friends/unfriend/"))
+        window.click("on_screen()[0].btn_unfriend")
+        wait_for(lambda: len(server.calls_to("/api/friends/unfriend/")) > unfriends, "the press")
+
+
 class TestTrouble:
     def test_offline_the_panel_says_so_and_loads_once_the_server_is_back(self, window, server, ann):
         server.down()
