@@ -186,6 +186,30 @@ void init(const Widget& self, const Object& service, const Object& language,
     self.call("apply_theme");
 }
 
+// The panel lies over the table as a modal surface does: a touch within it that none of its own
+// widgets takes (on the info line, in a gap, on a row's text) goes no further, or the table's
+// buttons beneath would act on it, New among them, which ends the round in play. The same holds
+// for its moves and its end, and for the mouse wheel, which is a touch that the list takes first.
+Object keep_touch(const Widget& self, const Object& touch, const char* event) {
+    if (const Object taken = kFriendsPanel.super(self).attr(event)(touch); taken.as<bool>()) {
+        return taken;
+    }
+    const bridge::Point at = touch.get<bridge::Point>("pos");
+    return nb::bool_(self.call<bool>("collide_point", at.x, at.y));
+}
+
+Object on_touch_down(const Widget& self, const Object& touch) {
+    return keep_touch(self, touch, "on_touch_down");
+}
+
+Object on_touch_move(const Widget& self, const Object& touch) {
+    return keep_touch(self, touch, "on_touch_move");
+}
+
+Object on_touch_up(const Widget& self, const Object& touch) {
+    return keep_touch(self, touch, "on_touch_up");
+}
+
 }  // namespace
 
 void apply_theme(const Widget& self) {
@@ -265,6 +289,9 @@ void define_friends_panel(nb::module_& module) {
         .method("open_invite_popup", open_invite_popup, "email"_a, "language"_a = "ENG")
         .method("refer_friends", refer_friends, "language"_a = "ENG", "my_nickname"_a = "")
         .method("close_panel", close_panel)
+        .method("on_touch_down", on_touch_down, "touch"_a)
+        .method("on_touch_move", on_touch_move, "touch"_a)
+        .method("on_touch_up", on_touch_up, "touch"_a)
         .define();
 }
 

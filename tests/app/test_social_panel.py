@@ -558,6 +558,55 @@ class TestRowsAnswer:
         wait_for(lambda: len(server.calls_to("/api/friends/unfriend/")) > unfriends, "the press")
 
 
+class TestOverTheTable:
+    def test_what_happens_within_the_panel_stays_on_it(self, window, server, ann, bo):
+        server.world.befriend(ann, bo)
+        window.run(
+            "from kivy.uix.button import Button\n"
+            "heard = []\n"
+            "class Beneath(Button):\n"
+            "    # As the table's buttons lie beneath the panel.\n"
+            "    def on_touch_down(self, touch):\n"
+            "        heard.append(['down', touch.button])\n"
+            "        return super().on_touch_down(touch)\n"
+            "    def on_touch_move(self, touch):\n"
+            "        heard.append(['move', touch.button])\n"
+            "        return super().on_touch_move(touch)\n"
+            "    def on_touch_up(self, touch):\n"
+            "        heard.append(['up', touch.button])\n"
+            "        return super().on_touch_up(touch)\n"
+            "beneath = Beneath(on_release=lambda b: heard.append(['release']))\n"
+            "root.add_widget(beneath)"
+        )
+        open_for(window, server, ann)
+        gap = window.run(
+            "[1 + panel.top_bar.spacing / 2 / panel.btn_send.width,"
+            " 1 + panel.grid.spacing[1] / 2 / on_screen()[0].height]"
+        )
+        places = {
+            "the info line": ("panel.info_label", (0.5, 0.5)),
+            "a gap of the top bar": ("panel.btn_send", (gap[0], 0.5)),
+            "the gap below a row": ("on_screen()[0]", (0.5, -gap[1] + 1)),
+            "a row's text": ("on_screen()[0].name_label", (0.3, 0.5)),
+            "the panel's edge": ("panel", (0.5, 0.995)),
+            "the empty list": ("panel.scroll", (0.5, 0.1)),
+        }
+        for widget, at in places.values():
+            window.point_at(widget, at)
+            window.display.xdotool("click", 1)
+            window.display.xdotool("click", "--repeat", 3, "--delay", 20, 5)
+            window.display.xdotool("mousedown", 1)
+            window.display.xdotool("mousemove_relative", "--", 15, 10)
+            window.display.xdotool("mouseup", 1)
+        window.frames(10)
+        assert window.run("heard") == []
+        assert window.run("panel.parent is root and panel.info_label.text") == "Loaded 1 records"
+        # Outside the panel the table hears as before.
+        window.click("beneath", at=(0.5, 0.01))
+        window.wait_until("['release'] in heard")
+        assert window.run("heard[0]") == ["down", "left"]
+
+
 class TestTrouble:
     def test_offline_the_panel_says_so_and_loads_once_the_server_is_back(self, window, server, ann):
         server.down()
