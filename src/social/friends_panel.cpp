@@ -10,6 +10,8 @@
 // The list's first loading and the heartbeat of the player's presence start a moment after the
 // panel is made, so that it is on the screen before the first request to the server.
 
+#include <algorithm>
+
 #include "bridge/clock.h"
 #include "bridge/record.h"
 #include "bridge/text.h"
@@ -20,6 +22,9 @@ namespace quenvalor::social {
 namespace {
 
 constexpr Import kFriendsPanel = own("FriendsPanel");
+constexpr Import kTextLayout{"kivy.core.text", "Label"};
+// A line as tall as any: an accent above, a descender below and a Chinese character.
+constexpr const char* kTallestLine = "Ágy国";
 
 constexpr Text kEmailHint{"Email", "电子邮件"};
 constexpr Text kRequest{"Request", "加好友"};
@@ -69,9 +74,20 @@ void update_list_bg(const Widget& self) {
     rectangle.set("size", container.get("size"));
 }
 
+// The height of a line of the rows' text, in their font at their size, as Kivy lays it out.
+double line_height(const Widget& self) {
+    const Object font =
+        kTextLayout("font_size"_a = self.get("font_sp"), "font_name"_a = self.get("font_name"));
+    return nb::cast<bridge::Size>(font.call("get_extents", kTallestLine)).height;
+}
+
+// Rows follow the top bar, but never leave their two lines of text less than their height: at
+// 1280x800, with the font of 20 px that the table gives the panel there, the bar leaves a row
+// 51 px, and two lines of 29 px need 68.
 void rows_follow_top_bar(const Widget& self) {
-    const double height = self.get<Widget>("top_bar").get<double>("height") * kRowHeightFactor;
-    self.get<Widget>("grid").set("default_size", nb::make_tuple(nb::none(), height));
+    const double text = kRowLines * line_height(self) + 2 * bridge::dp(kRowPadding);
+    const double bar = self.get<Widget>("top_bar").get<double>("height") * kRowHeightFactor;
+    self.get<Widget>("grid").set("default_size", nb::make_tuple(nb::none(), std::max(bar, text)));
 }
 
 void fit_text(const Widget& label, const Object& size) {

@@ -19,6 +19,10 @@ using bridge::Text;
 using bridge::to_list;
 using bridge::Widget;
 
+// The room that a row leaves above and below its two lines of text, in dp.
+inline constexpr double kRowPadding = 5;
+inline constexpr int kRowLines = 2;
+
 // A class of this module, for `super` and for the classes that build on it.
 constexpr Import own(const char* name) {
     return {"Quen5Code.socialview", name};
