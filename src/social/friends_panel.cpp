@@ -81,9 +81,9 @@ double line_height(const Widget& self) {
     return nb::cast<bridge::Size>(font.call("get_extents", kTallestLine)).height;
 }
 
-// Rows follow the top bar, but never leave their two lines of text less than their height: at
+// Rows follow the top bar, but never leave their two lines of text less than they need: at
 // 1280x800, with the font of 20 px that the table gives the panel there, the bar leaves a row
-// 51 px, and two lines of 29 px need 68.
+// 52 px, and two lines of 25 px with the row's padding need 60.
 void rows_follow_top_bar(const Widget& self) {
     const double text = kRowLines * line_height(self) + 2 * bridge::dp(kRowPadding);
     const double bar = self.get<Widget>("top_bar").get<double>("height") * kRowHeightFactor;
