@@ -98,8 +98,9 @@ void send_in_turn(const Object& self) {
 }
 
 // Off the UI thread, which a server that holds its answer would hold for the whole time-out: 10 s
-// a beat, and with beats every few seconds a click on Close took 48 s to act. One at a time, so a
-// beat whose turn comes while the last one still waits is skipped. Nothing uses the answer.
+// a beat, and with a beat each second the friends panel opened 10.3 s late and a click on its
+// Close acted after 50 s. One at a time, so a beat whose turn comes while the last one still
+// waits is skipped. Nothing uses the answer.
 void beat(const Object& self) {
     if (self.get<bool>("_hb_in_flight")) return;
     self.set("_hb_in_flight", true);

@@ -35,7 +35,6 @@ constexpr const char* kUnknown = "Unknown";
 constexpr Text kLevel{"(Level: {})", "(等级: {})"};
 constexpr const char* kAddress = "<{}>";
 constexpr const char* kEllipsis = "…";
-constexpr Import kTextLayout{"kivy.core.text", "Label"};
 
 constexpr const char* kDefaultFont = "NotoSansSC-Regular.ttf";
 constexpr double kDefaultFontSize = 14;

@@ -22,7 +22,6 @@ namespace quenvalor::social {
 namespace {
 
 constexpr Import kFriendsPanel = own("FriendsPanel");
-constexpr Import kTextLayout{"kivy.core.text", "Label"};
 // A line as tall as any: an accent above, a descender below and a Chinese character.
 constexpr const char* kTallestLine = "Ágy国";
 
