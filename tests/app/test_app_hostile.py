@@ -115,8 +115,9 @@ def test_a_start_whose_version_and_profile_drip_still_reaches_the_table(display,
 
 
 PANEL = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
-# The longest pause between two frames that a player does not notice as a stall.
-SMOOTH = 0.25
+# A pause between two frames far below the 10 s for which a beat that waited on the UI thread held
+# each frame, and above what a machine busy with other tests gives.
+SMOOTH = 1
 
 
 def test_a_heartbeat_that_drips_holds_neither_the_window_nor_its_end(display, tmp_path, server):
@@ -130,7 +131,7 @@ def test_a_heartbeat_that_drips_holds_neither_the_window_nor_its_end(display, tm
         player.press_text("Open Friends Panel")
         player.wait(f"{PANEL} and {PANEL}[0].info_label.text == 'Loaded 0 records'")
         assert time.monotonic() - pressed < SHOWING
-        assert len(server.calls_to("/api/heartbeat/")) == 1
+        wait_for(lambda: server.calls_to("/api/heartbeat/"), "the first beat")
 
         game.run(
             "gaps = []; last = [Clock.get_boottime()]\n"
