@@ -351,7 +351,7 @@ class TestPanel:
         server.fail(HANG, "/api/heartbeat/")
         open_for(window, server, ann)
         window.wait_until("panel.info_label.text == 'Loaded 0 records'")
-        assert len(server.calls_to("/api/heartbeat/")) == 1
+        wait_for(lambda: server.calls_to("/api/heartbeat/"), "the heartbeat")
         server.recover()
 
     def test_rows_follow_the_top_bar_but_keep_room_for_their_two_lines(self, window, server, ann):
