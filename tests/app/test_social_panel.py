@@ -720,7 +720,7 @@ class TestClosing:
         open_for(window, server, ann, heartbeat_interval=0.05)
         window.wait_until("len(panel.grid.children) == 5")
         beats = lambda: len(server.calls_to("/api/heartbeat/"))  # noqa: E731
-        assert beats() >= 1
+        wait_for(lambda: beats() >= 1, "a heartbeat")
         window.run("beat = service._hb_event; kept = weakref.ref(panel)")
         window.click("panel.btn_close")
         window.wait_until("service._hb_event is None and not beat.is_triggered")
