@@ -141,6 +141,21 @@ def test_one_players_life(display, tmp_path):
     assert not [secret for secret in secrets_of(server) if secret in log]
 
 
+PANELS = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
+
+
+def with_friends_panel(game):
+    """The player, logged in through the form, with the friends panel open and its list loaded."""
+    player = Player(game)
+    player.open_table()
+    player.log_in_through_form(EMAIL, PASSWORD)
+    player.open_dashboard()
+    player.press_text("Friends")
+    player.press_text("Open Friends Panel")
+    player.wait(f"{PANELS} and {PANELS}[0].grid.children")
+    return player
+
+
 @pytest.mark.parametrize("leaving", ["log-out", "deletion"])
 def test_leaving_the_account_closes_the_friends_panel_and_its_heartbeat(display, tmp_path, leaving):
     with Server() as server:
@@ -149,14 +164,8 @@ def test_leaving_the_account_closes_the_friends_panel_and_its_heartbeat(display,
         ann = server.world.add_account(EMAIL, nickname="Ann")
         server.world.befriend(ann, bo)
         with GameSession(display, tmp_path, **server.env) as game:
-            player = Player(game)
-            player.open_table()
-            player.log_in_through_form(EMAIL, PASSWORD)
-            player.open_dashboard()
-            player.press_text("Friends")
-            player.press_text("Open Friends Panel")
-            panel = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
-            player.wait(f"{panel} and {panel}[0].grid.children")
+            player = with_friends_panel(game)
+            panel = PANELS
             wait_for(lambda: len(server.calls_to("/api/heartbeat/")) >= 2, "a second heartbeat")
             player.run(f"service = {panel}[0].service")
             if leaving == "log-out":
@@ -205,17 +214,10 @@ def test_clicks_on_the_friends_panel_never_reach_the_table_beneath(display, tmp_
         ann = server.world.add_account(EMAIL, nickname="Ann")
         server.world.befriend(ann, server.world.add_account("bo@example.com", nickname="Bo"))
         with GameSession(display, tmp_path, **server.env) as game:
-            player = Player(game)
-            player.open_table()
-            player.log_in_through_form(EMAIL, PASSWORD)
-            player.open_dashboard()
-            player.press_text("Friends")
-            player.press_text("Open Friends Panel")
-            panels = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
-            player.wait(f"{panels} and {panels}[0].grid.children")
+            player = with_friends_panel(game)
             game.frames(3)
             buttons = player.run(
-                f"panel = {panels}[0]\n"
+                f"panel = {PANELS}[0]\n"
                 "from kivy.uix.behaviors import ButtonBehavior\n"
                 "rect = lambda w: [*w.to_window(*w.pos), *w.size]\n"
                 "beneath = [w for w in table().walk(restrict=True)\n"
