@@ -1,7 +1,8 @@
 // Quen5Code.services.socialsync: `SocialSync`, the client of the friends and presence endpoints.
 // It opens no connection of its own but goes along the road of the `ServerLink` that it is handed,
-// and keeps the player's presence up with a heartbeat on Kivy's clock. No failure escapes it: a
-// list call answers (ok, error, items), an action (ok, body), and the heartbeat True or False.
+// and keeps the player's presence up with a heartbeat that Kivy's clock starts on a thread of its
+// own. No failure escapes it: a list call answers (ok, error, items), an action (ok, body), and
+// the heartbeat True or False.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "bridge/clock.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
+#include "bridge/threads.h"
 #include "services/http.h"
 
 namespace quenvalor::services {
@@ -71,6 +73,7 @@ void init(const Object& self, const Object& api_client, const Object& heartbeat_
     self.set("api", api_client);
     self.set("_hb_event", nb::none());
     self.set("heartbeat_interval", heartbeat_interval);
+    self.set("_hb_in_flight", false);
 }
 
 bool send_heartbeat(const Object& self) {
@@ -81,9 +84,33 @@ bool send_heartbeat(const Object& self) {
                    });
 }
 
-// Answers nothing, so that the clock goes on beating after a heartbeat that failed.
-void beat(const Object& self) {
+// The threads of the heartbeats of every client. Made once and never destroyed, since the Python
+// objects in it may not be released after the interpreter.
+bridge::Threads& heartbeats() {
+    static auto* const threads =
+        new bridge::Threads;  // NOLINT(cppcoreguidelines-owning-memory): never freed, on purpose.
+    return *threads;
+}
+
+void send_in_turn(const Object& self) {
     send_heartbeat(self);
+    self.set("_hb_in_flight", false);
+}
+
+// Off the UI thread, which a server that holds its answer would hold for the whole time-out: 10 s
+// a beat, and with a beat each second the friends panel opened 10.3 s late and a click on its
+// Close acted after 50 s. One at a time, so a beat whose turn comes while the last one still
+// waits is skipped. Nothing uses the answer.
+void beat(const Object& self) {
+    if (self.get<bool>("_hb_in_flight")) return;
+    self.set("_hb_in_flight", true);
+    heartbeats().spawn("heartbeat", send_in_turn, self);
+}
+
+// A beat still inside its request when the game ends would abort the interpreter's end. False when
+// one is still busy after `patience`.
+bool join_heartbeats(double patience) {
+    return heartbeats().join(bridge::Seconds(patience));
 }
 
 void stop_heartbeat(const Object& self) {
@@ -96,7 +123,7 @@ void stop_heartbeat(const Object& self) {
 void start_heartbeat(const Object& self) {
     const Object running = self.get("_hb_event");
     if (!running.is_none()) running.call("cancel");
-    send_heartbeat(self);
+    beat(self);
     const bridge::Seconds interval(self.get<double>("heartbeat_interval"));
     self.set("_hb_event", bridge::schedule_interval(bridge::callback(beat, self), interval));
 }
@@ -168,6 +195,7 @@ void define_social_sync(nb::module_& module) {
 
 NB_MODULE(socialsync, module) {
     define_social_sync(module);
+    module.def("_join_heartbeats", join_heartbeats, "patience"_a);
 }
 
 }  // namespace quenvalor::services

@@ -1,7 +1,8 @@
-// The panel's list and what its rows do. The list holds no state of its own: every refresh drops
-// the rows and makes them anew from the server's three lists, friends first, then the requests to
-// the player, then the player's own, each in the server's order. A row action asks the server and
-// refreshes, whatever the answer, so that the list always shows what the server holds.
+// The panel's list and what its rows do. The list holds no state of its own: every refresh takes
+// the server's three lists as its records, friends first, then the requests to the player, then
+// the player's own, each in the server's order, and fills every row again from them. A row action
+// asks the server and refreshes, whatever the answer, so that the list always shows what the
+// server holds.
 
 #include <array>
 #include <chrono>
@@ -81,8 +82,8 @@ std::optional<long> add_group(const Widget& self, const Group& group, nb::list& 
     return rows;
 }
 
-// The list's rows go to a cache of Kivy's when its records change, and that cache outlives the
-// panel: a row keeps nothing of the panel once its record is gone, and takes it back from the
+// The list's rows go to a cache of Kivy's when the list fills them again, and that cache outlives
+// the panel: a row keeps nothing of the panel once its record is gone, and takes it back from the
 // next record that it is filled with.
 void release_rows(const Widget& self) {
     const Object adapter = self.get("scroll").get("view_adapter");
@@ -134,6 +135,8 @@ void refresh_all(const Widget& self) {
     look["language"] = self.get("language");
     look["font_name"] = self.get("font_name");
     release_rows(self);
+    // Kivy fires no change for records equal to the last ones, as an unchanged list or a refused
+    // action gives, and the rows would keep no panel: `apply_theme` fills them all again.
     self.get("scroll").set("data", records);
     self.call("apply_theme");
     if (is_complete)

@@ -3,12 +3,19 @@
 // talks to no server. All four buttons are always in the row, so that the ones shown stand in the
 // same places on every row: a kind only hides and disables the others.
 //
+// The texts take two lines: the name with the level at the line's end, and the address below. A
+// name or an address wider than its line ends in "…", the level never: one line of the name, the
+// address and the level together wrapped at 1280x800 for every second realistic friend, and the
+// row's fixed height cut the wrapped lines.
+//
 // The row follows its properties only when `bind_data` or `set_styles` runs. In the panel's list,
 // which makes rows only for the records on the screen and fills them again as the list scrolls,
 // `refresh_view_attrs` does both with a record and the look that the panel gives all its rows.
 
 #include <array>
 #include <cmath>
+#include <numeric>
+#include <string>
 
 #include "bridge/record.h"
 #include "bridge/text.h"
@@ -25,7 +32,9 @@ constexpr const char* kDescription =
 
 constexpr const char* kDot = "●";
 constexpr const char* kUnknown = "Unknown";
-constexpr Text kNameLine{"{}  <{}>  (Level: {})", "{}  <{}>  (等级: {})"};
+constexpr Text kLevel{"(Level: {})", "(等级: {})"};
+constexpr const char* kAddress = "<{}>";
+constexpr const char* kEllipsis = "…";
 
 constexpr const char* kDefaultFont = "NotoSansSC-Regular.ttf";
 constexpr double kDefaultFontSize = 14;
@@ -37,7 +46,6 @@ constexpr Colour kOffline{0.6, 0.6, 0.6, 1};
 
 constexpr double kHeight = 32;
 constexpr double kSpacing = 5;
-constexpr double kPadding = 5;
 constexpr double kActionSpacing = 6;
 constexpr double kDotShare = 0.06;
 constexpr double kNameShare = 0.44;
@@ -51,6 +59,9 @@ struct Action {
     const char* id;
     const char* kind;
 };
+
+// The labels of the row's text, which share its font, size and colour.
+constexpr std::array kTextLabels{"name_label", "level_label", "email_label"};
 
 constexpr std::array kActions{
     Action{"btn_accept", {"Accept", "接受"}, "accept", "request_id", "inbox"},
@@ -87,9 +98,11 @@ void apply_visibility(const Widget& self) {
 void apply_styles(const Widget& self) {
     const Object font_sp = self.get("font_sp");
     self.get("_bg_color_instr").set("rgba", self.get("row_bg_color"));
-    const Widget name = self.get("name_label");
-    name.set("font_size", font_sp);
-    name.set("color", self.get("text_color"));
+    for (const char* label : kTextLabels) {
+        const Widget text = self.get(label);
+        text.set("font_size", font_sp);
+        text.set("color", self.get("text_color"));
+    }
     const Widget dot = self.get("dot");
     dot.set("font_size", static_cast<long>(std::trunc(font_sp.as<double>() * kDotFontFactor)));
     dot.set("color", self.get(self.get<bool>("online") ? "dot_online_color" : "dot_offline_color"));
@@ -98,15 +111,76 @@ void apply_styles(const Widget& self) {
     }
 }
 
-void fit_text(const Widget& label, const Object& size) {
-    label.set("text_size", size);
+double width_of(const Object& layout, const std::string& text) {
+    return nb::cast<bridge::Size>(layout.call("get_extents", text)).width;
+}
+
+// The line's whole text (`whole_text`) where it fits the line's width, else as much of its start
+// as fits before "…", found by halves. Kivy's own shortening ends in "...".
+void fit_line(const Widget& label) {
+    const auto whole = label.get<std::string>("whole_text");
+    const double room = label.get<double>("width");
+    // Laid out at its own height, so that a text taller than its line shows as such.
+    label.set("text_size", nb::make_tuple(room, nb::none()));
+    const Object layout =
+        kTextLayout("font_name"_a = label.get("font_name"), "font_size"_a = label.get("font_size"));
+    if (width_of(layout, whole) <= room) {
+        label.set("text", whole);
+        return;
+    }
+    const nb::str characters(whole.data(), whole.size());
+    const auto start = [&](Py_ssize_t length) {
+        return nb::cast<std::string>(characters[nb::slice(Py_ssize_t{0}, length, Py_ssize_t{1})]) +
+               kEllipsis;
+    };
+    Py_ssize_t fits = 0;
+    auto fails = static_cast<Py_ssize_t>(nb::len(characters));
+    while (fails - fits > 1) {
+        const Py_ssize_t middle = std::midpoint(fits, fails);
+        (width_of(layout, start(middle)) <= room ? fits : fails) = middle;
+    }
+    label.set("text", start(fits));
+}
+
+void show_line(const Widget& label, const std::string& text) {
+    label.set("whole_text", text);
+    fit_line(label);
+}
+
+void take_text_width(const Widget& label, const bridge::Size& texture_size) {
+    label.set("width", texture_size.width);
+}
+
+// One line of the row's text, which ends in "…" where it is wider than the row leaves it.
+Widget line_label(const Object& font, const Object& color) {
+    const Widget label = kivy::Label("text"_a = "", "halign"_a = "left", "valign"_a = "middle",
+                                     "font_name"_a = font, "color"_a = color);
+    label.set("whole_text", "");
+    return label.on("width", fit_line).on("font_size", fit_line);
+}
+
+// The name over the address; the level stands whole at the end of the name's line.
+Widget make_text(const Widget& self) {
+    const Object font = self.get("font_name");
+    const Object color = self.get("text_color");
+    const Widget name = line_label(font, color);
+    const Widget level = kivy::Label("text"_a = "", "font_name"_a = font, "color"_a = color,
+                                     "size_hint_x"_a = nb::none(), "width"_a = 0);
+    level.on("texture_size", take_text_width);
+    const Widget email = line_label(font, color);
+    self.with("name_label"_a = name, "level_label"_a = level, "email_label"_a = email);
+    const Widget first =
+        kivy::BoxLayout("orientation"_a = "horizontal", "spacing"_a = bridge::dp(kSpacing));
+    return kivy::BoxLayout("orientation"_a = "vertical",
+                           "size_hint"_a = nb::make_tuple(kNameShare, 1))
+        .add({first.add({name, level}), email});
 }
 
 void init(const Widget& self, const Object& language, const nb::kwargs& kwargs) {
     kFriendRow.super(self).attr("__init__")(**kwargs);
     self.with("orientation"_a = "horizontal", "size_hint_y"_a = nb::none(),
               "height"_a = bridge::dp(kHeight), "spacing"_a = bridge::dp(kSpacing),
-              "padding"_a = nb::make_tuple(bridge::dp(kPadding), bridge::dp(kPadding)));
+              "padding"_a = nb::make_tuple(bridge::dp(kRowPadding), bridge::dp(kRowPadding)));
     self.set("language", language);
 
     const Object canvas = self.get("canvas").get("before");
@@ -117,15 +191,12 @@ void init(const Widget& self, const Object& language, const nb::kwargs& kwargs) 
     const Object font = self.get("font_name");
     const Widget dot = kivy::Label("text"_a = kDot, "font_name"_a = font,
                                    "size_hint"_a = nb::make_tuple(kDotShare, 1));
-    const Widget name = kivy::Label("text"_a = "", "halign"_a = "left", "valign"_a = "middle",
-                                    "size_hint"_a = nb::make_tuple(kNameShare, 1),
-                                    "font_name"_a = font, "color"_a = self.get("text_color"));
-    name.on("size", fit_text);
+    const Widget text = make_text(self);
     const Widget actions =
         kivy::BoxLayout("orientation"_a = "horizontal", "spacing"_a = bridge::dp(kActionSpacing),
                         "size_hint"_a = nb::make_tuple(kActionsShare, 1));
-    self.with("dot"_a = dot, "name_label"_a = name, "actions"_a = actions);
-    self.add({dot, name, actions});
+    self.with("dot"_a = dot, "actions"_a = actions);
+    self.add({dot, text, actions});
 
     const Language shown = shown_in(language);
     for (std::size_t which = 0; which < kActions.size(); ++which) {
@@ -143,12 +214,15 @@ void init(const Widget& self, const Object& language, const nb::kwargs& kwargs) 
 }
 
 // The name alone when there is no address, and then without the level.
-std::string name_line(const Widget& self, const Object& current_level) {
-    auto nickname = self.get<std::string>("nickname");
+void write_texts(const Widget& self, const Object& current_level) {
+    show_line(self.get("name_label"), self.get<std::string>("nickname"));
     const auto email = self.get<std::string>("email");
-    if (email.empty()) return nickname;
-    return kNameLine.in(shown_in(self.get("language")), nickname, email,
-                        bridge::shown(current_level, bridge::kNameLength));
+    const bool is_alone = email.empty();
+    show_line(self.get("email_label"), is_alone ? "" : bridge::fill(kAddress, email));
+    self.get("level_label")
+        .set("text", is_alone ? ""
+                              : kLevel.in(shown_in(self.get("language")),
+                                          bridge::shown(current_level, bridge::kNameLength)));
 }
 
 void bind_data(const Widget& self, const Object& controller, const Object& kind,
@@ -163,7 +237,7 @@ void bind_data(const Widget& self, const Object& controller, const Object& kind,
                              : !address.empty()  ? bridge::shown(address, bridge::kNameLength)
                                                  : kUnknown;
     self.with("nickname"_a = name, "email"_a = address, "online"_a = online.as<bool>());
-    self.get("name_label").set("text", name_line(self, current_level));
+    write_texts(self, current_level);
     apply_visibility(self);
     apply_styles(self);
 }
@@ -198,7 +272,9 @@ void take_look(const Widget& self, const nb::dict& look) {
     const Object font = look["font_name"];
     self.set("font_name", font);
     self.get("dot").set("font_name", font);
-    self.get("name_label").set("font_name", font);
+    for (const char* label : kTextLabels) {
+        self.get(label).set("font_name", font);
+    }
     for (const char* style :
          {"font_sp", "text_color", "row_bg_color", "dot_online_color", "dot_offline_color"}) {
         self.set(style, look[style]);

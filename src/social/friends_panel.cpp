@@ -10,6 +10,8 @@
 // The list's first loading and the heartbeat of the player's presence start a moment after the
 // panel is made, so that it is on the screen before the first request to the server.
 
+#include <algorithm>
+
 #include "bridge/clock.h"
 #include "bridge/record.h"
 #include "bridge/text.h"
@@ -20,6 +22,8 @@ namespace quenvalor::social {
 namespace {
 
 constexpr Import kFriendsPanel = own("FriendsPanel");
+// A line as tall as any: an accent above, a descender below and a Chinese character.
+constexpr const char* kTallestLine = "Ágy国";
 
 constexpr Text kEmailHint{"Email", "电子邮件"};
 constexpr Text kRequest{"Request", "加好友"};
@@ -69,9 +73,20 @@ void update_list_bg(const Widget& self) {
     rectangle.set("size", container.get("size"));
 }
 
+// The height of a line of the rows' text, in their font at their size, as Kivy lays it out.
+double line_height(const Widget& self) {
+    const Object font =
+        kTextLayout("font_size"_a = self.get("font_sp"), "font_name"_a = self.get("font_name"));
+    return nb::cast<bridge::Size>(font.call("get_extents", kTallestLine)).height;
+}
+
+// Rows follow the top bar, but never leave their two lines of text less than they need: at
+// 1280x800, with the font of 20 px that the table gives the panel there, the bar leaves a row
+// 52 px, and two lines of 25 px with the row's padding need 60.
 void rows_follow_top_bar(const Widget& self) {
-    const double height = self.get<Widget>("top_bar").get<double>("height") * kRowHeightFactor;
-    self.get<Widget>("grid").set("default_size", nb::make_tuple(nb::none(), height));
+    const double text = kRowLines * line_height(self) + 2 * bridge::dp(kRowPadding);
+    const double bar = self.get<Widget>("top_bar").get<double>("height") * kRowHeightFactor;
+    self.get<Widget>("grid").set("default_size", nb::make_tuple(nb::none(), std::max(bar, text)));
 }
 
 void fit_text(const Widget& label, const Object& size) {
@@ -186,6 +201,30 @@ void init(const Widget& self, const Object& service, const Object& language,
     self.call("apply_theme");
 }
 
+// The panel lies over the table as a modal surface does: a touch within it that none of its own
+// widgets takes (on the info line, in a gap, on a row's text) goes no further, or the table's
+// buttons beneath would act on it, New among them, which ends the round in play. The same holds
+// for its moves and its end, and for the mouse wheel, which is a touch that the list takes first.
+Object keep_touch(const Widget& self, const Object& touch, const char* event) {
+    if (const Object taken = kFriendsPanel.super(self).attr(event)(touch); taken.as<bool>()) {
+        return taken;
+    }
+    const bridge::Point at = touch.get<bridge::Point>("pos");
+    return nb::bool_(self.call<bool>("collide_point", at.x, at.y));
+}
+
+Object on_touch_down(const Widget& self, const Object& touch) {
+    return keep_touch(self, touch, "on_touch_down");
+}
+
+Object on_touch_move(const Widget& self, const Object& touch) {
+    return keep_touch(self, touch, "on_touch_move");
+}
+
+Object on_touch_up(const Widget& self, const Object& touch) {
+    return keep_touch(self, touch, "on_touch_up");
+}
+
 }  // namespace
 
 void apply_theme(const Widget& self) {
@@ -204,7 +243,9 @@ void apply_theme(const Widget& self) {
     self.get("_list_bg_color_instr").set("rgba", self.get("list_bg_color"));
     update_list_bg(self);
 
-    // The rows on the screen take the styles now, the others as the list fills them.
+    // The rows on the screen take the styles now. On the next frame the list fills every row again
+    // from its records, which carry the look: also the rows that Kivy keeps aside, unfilled, for
+    // the records that scrolled away and brings back at their own places.
     const nb::dict styles =
         bridge::record("font_sp"_a = font_sp, "text_color"_a = self.get("text_color"),
                        "row_bg_color"_a = self.get("row_bg_color"),
@@ -215,6 +256,7 @@ void apply_theme(const Widget& self) {
     for (const Widget& row : self.get<Widget>("grid").children()) {
         if (nb::isinstance(row, row_class)) row.call("set_styles", **styles);
     }
+    self.get("scroll").call("refresh_from_data");
     rows_follow_top_bar(self);
 }
 
@@ -262,6 +304,9 @@ void define_friends_panel(nb::module_& module) {
         .method("open_invite_popup", open_invite_popup, "email"_a, "language"_a = "ENG")
         .method("refer_friends", refer_friends, "language"_a = "ENG", "my_nickname"_a = "")
         .method("close_panel", close_panel)
+        .method("on_touch_down", on_touch_down, "touch"_a)
+        .method("on_touch_move", on_touch_move, "touch"_a)
+        .method("on_touch_up", on_touch_up, "touch"_a)
         .define();
 }
 

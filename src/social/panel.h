@@ -19,6 +19,13 @@ using bridge::Text;
 using bridge::to_list;
 using bridge::Widget;
 
+// Kivy's layout of a text, which measures one without a widget.
+inline constexpr Import kTextLayout{"kivy.core.text", "Label"};
+
+// The room that a row leaves above and below its two lines of text, in dp.
+inline constexpr double kRowPadding = 5;
+inline constexpr int kRowLines = 2;
+
 // A class of this module, for `super` and for the classes that build on it.
 constexpr Import own(const char* name) {
     return {"Quen5Code.socialview", name};

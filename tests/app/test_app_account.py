@@ -141,6 +141,21 @@ def test_one_players_life(display, tmp_path):
     assert not [secret for secret in secrets_of(server) if secret in log]
 
 
+PANELS = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
+
+
+def with_friends_panel(game):
+    """The player, logged in through the form, with the friends panel open and its list loaded."""
+    player = Player(game)
+    player.open_table()
+    player.log_in_through_form(EMAIL, PASSWORD)
+    player.open_dashboard()
+    player.press_text("Friends")
+    player.press_text("Open Friends Panel")
+    player.wait(f"{PANELS} and {PANELS}[0].grid.children")
+    return player
+
+
 @pytest.mark.parametrize("leaving", ["log-out", "deletion"])
 def test_leaving_the_account_closes_the_friends_panel_and_its_heartbeat(display, tmp_path, leaving):
     with Server() as server:
@@ -149,14 +164,8 @@ def test_leaving_the_account_closes_the_friends_panel_and_its_heartbeat(display,
         ann = server.world.add_account(EMAIL, nickname="Ann")
         server.world.befriend(ann, bo)
         with GameSession(display, tmp_path, **server.env) as game:
-            player = Player(game)
-            player.open_table()
-            player.log_in_through_form(EMAIL, PASSWORD)
-            player.open_dashboard()
-            player.press_text("Friends")
-            player.press_text("Open Friends Panel")
-            panel = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
-            player.wait(f"{panel} and {panel}[0].grid.children")
+            player = with_friends_panel(game)
+            panel = PANELS
             wait_for(lambda: len(server.calls_to("/api/heartbeat/")) >= 2, "a second heartbeat")
             player.run(f"service = {panel}[0].service")
             if leaving == "log-out":
@@ -189,3 +198,42 @@ def test_leaving_the_account_closes_the_friends_panel_and_its_heartbeat(display,
             last_beat = len(paths) - 1 - paths[::-1].index("/api/heartbeat/")
             assert last_beat < paths.index("/api/logout/")
             player.shot(tmp_path / f"{leaving}.png")
+
+
+def overlap(one, other):
+    """The middle of the part that two rectangles (x, y, width, height) share, or None."""
+    low = [max(one[axis], other[axis]) for axis in (0, 1)]
+    high = [min(one[axis] + one[axis + 2], other[axis] + other[axis + 2]) for axis in (0, 1)]
+    if all(low[axis] < high[axis] for axis in (0, 1)):
+        return [(low[axis] + high[axis]) / 2 for axis in (0, 1)]
+    return None
+
+
+def test_clicks_on_the_friends_panel_never_reach_the_table_beneath(display, tmp_path):
+    with Server() as server:
+        ann = server.world.add_account(EMAIL, nickname="Ann")
+        server.world.befriend(ann, server.world.add_account("bo@example.com", nickname="Bo"))
+        with GameSession(display, tmp_path, **server.env) as game:
+            player = with_friends_panel(game)
+            game.frames(3)
+            buttons = player.run(
+                f"panel = {PANELS}[0]\n"
+                "from kivy.uix.behaviors import ButtonBehavior\n"
+                "rect = lambda w: [*w.to_window(*w.pos), *w.size]\n"
+                "beneath = [w for w in table().walk(restrict=True)\n"
+                "           if isinstance(w, ButtonBehavior) and panel not in w.walk_reverse()]\n"
+                "pressed = []\n"
+                "for w in beneath:\n"
+                "    w.bind(on_press=lambda w: pressed.append(getattr(w, 'text', '')))\n"
+                "[rect(w) for w in beneath]"
+            )
+            panel, *areas = player.run("[rect(panel), rect(panel.info_label), rect(panel.scroll)]")
+            # Where the info line and the empty list lie over a button of the table: over Load,
+            # Setup, the language and the account's buttons, and over Play and Auto Play.
+            points = [p for area in areas for button in buttons if (p := overlap(area, button))]
+            assert len(points) >= 8
+            for x, y in points:
+                at = ((x - panel[0]) / panel[2], (y - panel[1]) / panel[3])
+                game.click("panel", at=at)
+            game.frames(10)
+            assert player.run("[pressed, popups(), panel.parent is table()]") == [[], [], True]

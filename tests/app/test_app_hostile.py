@@ -114,6 +114,45 @@ def test_a_start_whose_version_and_profile_drip_still_reaches_the_table(display,
         game.close_at_once()
 
 
+PANEL = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
+# A pause between two frames far below the 10 s for which a beat that waited on the UI thread held
+# each frame, and above what a machine busy with other tests gives.
+SMOOTH = 1
+
+
+def test_a_heartbeat_that_drips_holds_neither_the_window_nor_its_end(display, tmp_path, server):
+    server.world.game_params["game"]["heartbeat_interval"] = 1
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = logged_in(game)
+        server.fail(DRIP, "/api/heartbeat/")
+        player.open_dashboard()
+        player.press_text("Friends")
+        pressed = time.monotonic()
+        player.press_text("Open Friends Panel")
+        player.wait(f"{PANEL} and {PANEL}[0].info_label.text == 'Loaded 0 records'")
+        assert time.monotonic() - pressed < SHOWING
+        wait_for(lambda: server.calls_to("/api/heartbeat/"), "the first beat")
+
+        game.run(
+            "gaps = []; last = [Clock.get_boottime()]\n"
+            "def tick(dt):\n"
+            "    gaps.append(Clock.get_boottime() - last[0]); last[0] = Clock.get_boottime()\n"
+            "ticking = Clock.schedule_interval(tick, 0)"
+        )
+        # Three of the heartbeat's turns, which find the first beat still waiting.
+        start = game.run("Clock.get_boottime()")
+        game.wait_until(f"Clock.get_boottime() > {start} + 3")
+        assert game.run("ticking.cancel(); max(gaps)") < SMOOTH
+        assert len(server.calls_to("/api/heartbeat/")) == 1
+
+        pressed = time.monotonic()
+        player.press(f"{PANEL}[0].btn_close")
+        player.wait(f"not {PANEL}")
+        assert time.monotonic() - pressed < SHOWING
+        # The beat still waits for its answer.
+        game.close_at_once()
+
+
 AVATARS = {"256 MiB": oversize, "dripped": drip_from_the_first_byte}
 MEMORY_ALLOWED = 64 * 1024 * 1024
 

@@ -7,7 +7,7 @@ import pytest
 from kivy.clock import Clock
 
 from Quen5Code.services.socialsync import SocialSync
-from support.server import ERROR_PAGE, Answer, answer
+from support.server import ERROR_PAGE, HANG, Answer, answer
 
 pytest_plugins = ["support.clients"]
 
@@ -162,10 +162,22 @@ class TestHeartbeat:
         sync.start_heartbeat()
         first = sync._hb_event
         sync.start_heartbeat()
-        assert heartbeats(server) == 2
         assert not first.is_triggered
         assert sync._hb_event.is_triggered
         tick_until(lambda: heartbeats(server) >= 4)
+
+    def test_a_beat_that_the_server_holds_holds_neither_the_caller_nor_another_beat(
+        self, server, sync, logged_in
+    ):
+        server.fail(HANG, "/api/heartbeat/")
+        started = time.monotonic()
+        sync.start_heartbeat()
+        assert time.monotonic() - started < 0.2
+        # Eight turns of the beat, within the first one's time-out of 0.5 s.
+        tick_until(lambda: time.monotonic() - started > 0.4)
+        assert heartbeats(server) == 1
+        server.recover()
+        tick_until(lambda: heartbeats(server) >= 3)
 
     def test_a_failed_heartbeat_does_not_end_the_beat(self, server, sync, logged_in):
         sync.start_heartbeat()

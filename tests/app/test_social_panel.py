@@ -7,8 +7,8 @@ import time
 import pytest
 
 from Quen5Code.services.socialsync import SocialSync
-from support.driver import LOOPBACK_SITE, wait_for
-from support.server import WRONG_SHAPE, answer
+from support.driver import LOOPBACK_SITE, Display, Session, wait_for
+from support.server import HANG, WRONG_SHAPE, answer
 from support.texts import cut
 
 pytest_plugins = ["support.clients"]
@@ -69,10 +69,16 @@ def on_screen():
     # The list holds rows only for the records on the screen, in no order of its own.
     return sorted(panel.grid.children, key=lambda row: -row.y)
 
+def line(row):
+    # What the row tells of the other player, in reading order, whole as the row keeps it: the
+    # screen shows the start of a name or an address that is wider than its line.
+    texts = (row.name_label.whole_text, row.email_label.whole_text, row.level_label.text)
+    return "  ".join(text for text in texts if text)
+
 def rows():
     shown = lambda row: [b.text for b in reversed(row.actions.children) if b.opacity == 1]
     return [
-        [row.kind, row.name_label.text, shown(row), row.dot.color == row.dot_online_color]
+        [row.kind, line(row), shown(row), row.dot.color == row.dot_online_color]
         for row in on_screen()
     ]
 
@@ -88,7 +94,7 @@ def clipped(widget):
     # The texts shown in the widget's tree that are larger than their boxes. A label's texture
     # holds its padding as well.
     found = []
-    for w in widget.walk():
+    for w in widget.walk(restrict=True):
         if not isinstance(w, Label) or not w.text or not w.opacity:
             continue
         width = w.texture_size[0] - 2 * w.padding[0]
@@ -128,6 +134,11 @@ def bo(server, keeper, link):
     keeper.save_tokens(*server.world.issue_tokens(bo))
     bo.sync = SocialSync(link)
     return bo
+
+
+def befriend_many(server, account, count):
+    for number in range(count):
+        server.world.befriend(account, server.world.add_account(f"f{number:03}@example.com"))
 
 
 def open_for(window, server, account, language="ENG", **service):
@@ -175,7 +186,7 @@ class TestRow:
         )
         window.frames(2)
         assert window.run(
-            "[row.kind, row.name_label.text, row.dot.font_size, row.name_label.font_size,"
+            "[row.kind, line(row), row.dot.font_size, row.name_label.font_size,"
             " row.btn_accept.font_size, list(row.dot.color), row.height]"
         ) == ["friend", "", 16, 14, 14, [0.6, 0.6, 0.6, 1], 32]
         shown = {}
@@ -216,7 +227,7 @@ class TestRow:
         self, window, data, stored, text
     ):
         window.run(f"row = FriendRow(); row.bind_data(controller=None, kind='friend', {data})")
-        assert window.run("[[row.nickname, row.email], row.name_label.text]") == [stored, text]
+        assert window.run("[[row.nickname, row.email], line(row)]") == [stored, text]
 
     def test_only_chn_speaks_chinese(self, window):
         window.run(
@@ -225,7 +236,7 @@ class TestRow:
             "    row = FriendRow(language)\n"
             "    row.bind_data(controller=None, kind='inbox', nickname='Bo', email='b@x')\n"
             "    made[language] = [[b.text for b in reversed(row.actions.children)],\n"
-            "                      row.name_label.text]"
+            "                      line(row)]"
         )
         english = [["Accept", "Decline", "Cancel", "Unfriend"], "Bo  <b@x>  (Level: 1)"]
         assert window.run("made") == {
@@ -335,32 +346,43 @@ class TestPanel:
         # One for Refresh, one after the request.
         assert len(server.calls_to("/api/friends/")) == loads + 2
 
-    def test_the_heartbeat_reaches_the_server_before_the_first_list(self, window, server, ann):
-        open_for(window, server, ann)
-        window.wait_until("panel.info_label.text == 'Loaded 0 records'")
-        paths = [call.path for call in server.calls]
-        assert paths[0] == "/api/heartbeat/", paths
-
-    def test_rows_are_a_little_taller_than_the_top_bar_as_the_window_changes(
+    def test_the_heartbeat_goes_out_as_the_panel_opens_and_the_lists_do_not_wait_for_it(
         self, window, server, ann
     ):
-        for number in range(3):
-            server.world.befriend(ann, server.world.add_account(f"f{number}@example.com"))
+        server.fail(HANG, "/api/heartbeat/")
         open_for(window, server, ann)
+        window.wait_until("panel.info_label.text == 'Loaded 0 records'")
+        wait_for(lambda: server.calls_to("/api/heartbeat/"), "the heartbeat")
+        server.recover()
+
+    def test_rows_follow_the_top_bar_but_keep_room_for_their_two_lines(self, window, server, ann):
+        befriend_many(server, ann, 3)
+        open_for(window, server, ann)
+        # The height that the bar would give the rows, and the one height that they have.
         heights = (
             "[round(panel.top_bar.height * 1.2, 3)]"
-            " + [round(row.height, 3) for row in panel.grid.children]"
+            " + sorted({round(row.height, 3) for row in panel.grid.children})"
         )
-        first = window.run(heights)
-        assert first == [first[0]] * 4
-        window.run("Window.size = (900, 700)")
-        # The rows follow within a frame of the bar.
-        window.wait_until(f"({heights})[0] != {first[0]}")
-        window.frames(2)
-        resized = window.run(heights)
-        assert resized == [resized[0]] * 4
-        window.run("Window.size = (800, 600)")
-        window.wait_until(f"({heights})[0] == {first[0]}")
+        looks = {}
+        for place, (size, font_sp) in enumerate([((800, 600), 12.5), ((1000, 800), 12.5)] * 2):
+            if place == 2:
+                font_sp = 30
+            window.run(f"Window.size = {size}; panel.font_sp = {font_sp}; panel.apply_theme()")
+            # The rows follow within a frame of the bar.
+            window.wait_until(f"panel.top_bar.height > 0 and len({heights}) == 2")
+            window.frames(3)
+            bar, row = window.run(heights)
+            # The texts of the rows, beside which the buttons hold the captions that the size
+            # given to the panel leaves them.
+            texts = "[t for row in on_screen() for t in clipped(row.name_label.parent.parent)]"
+            looks[size, font_sp] = [row == bar, row > bar, window.run(texts)]
+        assert looks == {
+            ((800, 600), 12.5): [False, True, []],
+            ((1000, 800), 12.5): [True, False, []],
+            ((800, 600), 30): [False, True, []],
+        }
+        window.run("Window.size = (800, 600); panel.font_sp = 12.5; panel.apply_theme()")
+        window.wait_until("Window.size == [800, 600] or Window.size == (800, 600)")
 
 
 def double_click(window, widget):
@@ -508,6 +530,104 @@ class TestTwoPlayers:
         assert server.world.friend_requests == []
 
 
+class TestRowsAnswer:
+    def test_a_row_answers_again_after_a_refused_action_and_an_unchanged_refresh(
+        self, window, server, ann, bo
+    ):
+        # Each leaves the list as it was, so Kivy sees records equal to the last ones.
+        server.world.befriend(ann, bo)
+        open_for(window, server, ann)
+        server.fail(answer({"message": "Slow down."}, 429), "/api/friends/unfriend/")
+        tries = lambda: len(server.calls_to("/api/friends/unfriend/"))  # noqa: E731
+        for press, after in enumerate(["the first press", "a refused one", "an unchanged refresh"]):
+            if after == "an unchanged refresh":
+                refresh(window)
+                assert info(window) == "Loaded 1 records"
+            else:
+                time.sleep(BUTTON_PAUSE)
+            window.click("on_screen()[0].btn_unfriend")
+            wait_for(lambda n=press + 1: tries() == n, f"a press after {after}")
+            window.wait_until("panel.info_label.text == 'Slow down.'")
+        server.recover()
+        time.sleep(BUTTON_PAUSE)
+        window.click("on_screen()[0].btn_unfriend")
+        window.wait_until("not panel.grid.children")
+        assert ann.friends == []
+
+    def test_rows_brought_back_by_scrolling_take_the_current_look_and_language(
+        self, window, server, ann
+    ):
+        befriend_many(server, ann, 60)
+        open_for(window, server, ann)
+        looks = (
+            "sorted({(tuple(row._bg_color_instr.rgba), row.btn_unfriend.text)"
+            " for row in on_screen()})"
+        )
+        # Scrolled away, the top rows wait aside for their records to come back.
+        window.run("panel.scroll.scroll_y = 0")
+        window.frames(3)
+        window.run(
+            "panel.row_bg_color = [0.5, 0, 0, 1]; panel.apply_theme()\n"
+            "panel.language = 'CHN'; panel.refresh_all()"
+        )
+        window.frames(3)
+        assert window.run(looks) == [[[0.5, 0, 0, 1], "解除"]]
+        window.run("panel.scroll.scroll_y = 1")
+        window.frames(3)
+        assert window.run(looks) == [[[0.5, 0, 0, 1], "解除"]]
+        unfriends = len(server.calls_to("/api/friends/unfriend/"))
+        window.click("on_screen()[0].btn_unfriend")
+        wait_for(lambda: len(server.calls_to("/api/friends/unfriend/")) > unfriends, "the press")
+
+
+class TestOverTheTable:
+    def test_what_happens_within_the_panel_stays_on_it(self, window, server, ann, bo):
+        server.world.befriend(ann, bo)
+        window.run(
+            "from kivy.uix.button import Button\n"
+            "heard = []\n"
+            "class Beneath(Button):\n"
+            "    # As the table's buttons lie beneath the panel.\n"
+            "    def on_touch_down(self, touch):\n"
+            "        heard.append(['down', touch.button])\n"
+            "        return super().on_touch_down(touch)\n"
+            "    def on_touch_move(self, touch):\n"
+            "        heard.append(['move', touch.button])\n"
+            "        return super().on_touch_move(touch)\n"
+            "    def on_touch_up(self, touch):\n"
+            "        heard.append(['up', touch.button])\n"
+            "        return super().on_touch_up(touch)\n"
+            "beneath = Beneath(on_release=lambda b: heard.append(['release']))\n"
+            "root.add_widget(beneath)"
+        )
+        open_for(window, server, ann)
+        gap = window.run(
+            "[1 + panel.top_bar.spacing / 2 / panel.btn_send.width,"
+            " 1 + panel.grid.spacing[1] / 2 / on_screen()[0].height]"
+        )
+        places = {
+            "the info line": ("panel.info_label", (0.5, 0.5)),
+            "a gap of the top bar": ("panel.btn_send", (gap[0], 0.5)),
+            "the gap below a row": ("on_screen()[0]", (0.5, -gap[1] + 1)),
+            "a row's text": ("on_screen()[0].name_label", (0.3, 0.5)),
+            "the empty list": ("panel.scroll", (0.5, 0.1)),
+        }
+        for widget, at in places.values():
+            window.point_at(widget, at)
+            window.display.xdotool("click", 1)
+            window.display.xdotool("click", "--repeat", 3, "--delay", 20, 5)
+            window.display.xdotool("mousedown", 1)
+            window.display.xdotool("mousemove_relative", "--", 15, 10)
+            window.display.xdotool("mouseup", 1)
+        window.frames(10)
+        assert window.run("heard") == []
+        assert window.run("panel.parent is root and panel.info_label.text") == "Loaded 1 records"
+        # Outside the panel the table hears as before.
+        window.click("beneath", at=(0.5, 0.01))
+        window.wait_until("['release'] in heard")
+        assert window.run("heard[0]") == ["down", "left"]
+
+
 class TestTrouble:
     def test_offline_the_panel_says_so_and_loads_once_the_server_is_back(self, window, server, ann):
         server.down()
@@ -531,7 +651,7 @@ class TestTrouble:
         open_for(window, server, ann)
         window.run("panel.scroll.scroll_y = 1")
         window.frames(2)
-        assert window.run("[row.name_label.text.split('Level: ')[1] for row in on_screen()]") == [
+        assert window.run("[line(row).split('Level: ')[1] for row in on_screen()]") == [
             "7)",
             "7)",
             "1)",
@@ -596,13 +716,12 @@ class TestClosing:
     def test_closing_stops_the_heartbeat_and_frees_the_panel_and_its_rows(
         self, window, server, ann
     ):
-        for number in range(5):
-            server.world.befriend(ann, server.world.add_account(f"f{number}@example.com"))
+        befriend_many(server, ann, 5)
         window.run("TextInput(); before = live_widgets()")
         open_for(window, server, ann, heartbeat_interval=0.05)
         window.wait_until("len(panel.grid.children) == 5")
         beats = lambda: len(server.calls_to("/api/heartbeat/"))  # noqa: E731
-        assert beats() >= 1
+        wait_for(lambda: beats() >= 1, "a heartbeat")
         window.run("beat = service._hb_event; kept = weakref.ref(panel)")
         window.click("panel.btn_close")
         window.wait_until("service._hb_event is None and not beat.is_triggered")
@@ -738,7 +857,7 @@ class TestLongList:
         assert info(window) == expected
         # Rows only for what the screen shows.
         assert window.run(
-            "[panel.scroll.scroll_y, len(panel.scroll.data), 10 < len(panel.grid.children) < 40]"
+            "[panel.scroll.scroll_y, len(panel.scroll.data), 5 < len(panel.grid.children) < 40]"
         ) == [1, 201, True]
         assert window.run("clipped(panel)") == []
         window.display.screenshot(tmp_path / f"panel-{language}-top.png")
@@ -756,6 +875,64 @@ class TestLongList:
             "[rows()[-1][0], rows()[0][0], last.to_window(*last.pos)[1] >= bottom - 1]"
         ) == ["inbox", "friend", True]
         window.display.screenshot(tmp_path / f"panel-{language}-bottom.png")
+
+
+# Names and addresses as players have them, with their levels.
+PLAYERS = [
+    ("Agnieszka Wiśniewska-Kowalczyk", "agnieszka.wisniewska-kowalczyk@example.com", 12),
+    ("Łukasz", "lukasz.brzeczyszczykiewicz@poczta.example.pl", 3),
+    ("王小明", "wang.xiaoming.games@example.com.cn", 27),
+    ("Jean-Baptiste Ørsted", "jb.orsted@example.dk", 44),
+    ("欧阳娜娜", "ouyang@example.cn", 5),
+    (
+        "Maximilian Alexander Ferdinand von Hohenberg-Schwarzenfeld III.",
+        "max.von.hohenberg-schwarzenfeld.the.third@a-long-company-domain.example.org",
+        99,
+    ),
+]
+# The font that the table gives the panel at each size of the window.
+FONTS = {(800, 600): 12.5, (1280, 800): 20, (1920, 1080): 30}
+
+
+def starts(shown, whole):
+    """The text whole, or its start before "…"."""
+    return shown == whole or (shown.endswith("…") and whole.startswith(shown[:-1]))
+
+
+class TestRowsThatFit:
+    @pytest.mark.parametrize("size", FONTS, ids=lambda size: "{}x{}".format(*size))
+    @pytest.mark.parametrize("language", ["ENG", "CHN"])
+    def test_a_row_shows_the_name_and_address_from_their_start_and_the_level_whole(
+        self, server, ann, tmp_path, size, language
+    ):
+        for nickname, email, level in PLAYERS:
+            friend = server.world.add_account(email, nickname=nickname, current_level=level)
+            server.world.befriend(ann, friend)
+        with Display(*size) as display, Session(display, tmp_path, size=size) as window:
+            window.run(HELPERS)
+            open_for(window, server, ann, language)
+            window.run(f"panel.font_sp = {FONTS[size]}; panel.apply_theme()")
+            window.frames(5)
+            window.display.screenshot(tmp_path / f"rows-{language}-{size[0]}x{size[1]}.png")
+            shown = window.run(
+                "[[row.name_label.text, row.level_label.text, row.email_label.text,"
+                "  row.name_label.right <= row.level_label.x <= row.level_label.right"
+                "  <= row.actions.x] for row in on_screen()]"
+            )
+            assert window.run("clipped(panel)") == []
+        word = {"ENG": "Level", "CHN": "等级"}[language]
+        wrong = [
+            line
+            for (name, email, level), line in zip(PLAYERS, shown, strict=True)
+            if not (
+                starts(line[0], name)
+                # A name as long as most is whole at every size.
+                and (len(name) > 32 or line[0] == name)
+                and line[1:] == [f"({word}: {level})", line[2], True]
+                and starts(line[2], f"<{email}>")
+            )
+        ]
+        assert wrong == []
 
 
 # What a server may say, and what of it a screen may show: the characters that UTF-8 has no form

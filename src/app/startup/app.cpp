@@ -37,6 +37,7 @@ constexpr Import kSplashScreen{"Quen5Code.quenvalor", "SplashScreen"};
 constexpr Import kGameScreen{"Quen5Code.quenvalor", "GameScreen"};
 constexpr Import SoundLoader{"kivy.core.audio", "SoundLoader"};
 constexpr Import kLocalvault{"Quen5Code.localvault"};
+constexpr Import kSocialSync{"Quen5Code.services.socialsync"};
 
 constexpr bridge::Seconds kSplashPause = 1s;
 constexpr bridge::Seconds kPostDelay = 0.1s;
@@ -187,6 +188,14 @@ void on_stop(const Widget& self) {
     root_log.info("==== Bye! See you next time! ====");
 }
 
+// The friends' heartbeats run on threads of their client's module, which is loaded only once the
+// friends panel opens.
+bool join_heartbeats(bridge::Seconds patience) {
+    const Object modules = Import{"sys", "modules"}.get();
+    if (!modules.call<bool>("__contains__", kSocialSync.module)) return true;
+    return kSocialSync.call<bool>("_join_heartbeats", patience.count());
+}
+
 void redraw_table() {
     shell().table.update_ui();
 }
@@ -220,7 +229,10 @@ void main() {
     root_log.info("==== Marlowin has exited. ====");
     // A thread inside C++ would abort the interpreter's end.
     const bool have_rounds_ended = end_rounds(kJoinPatience);
-    if (!shell().threads.join(kJoinPatience) || !have_rounds_ended) bridge::exit_at_once(0);
+    const bool have_beats_ended = join_heartbeats(kJoinPatience);
+    if (!shell().threads.join(kJoinPatience) || !have_rounds_ended || !have_beats_ended) {
+        bridge::exit_at_once(0);
+    }
 }
 
 }  // namespace quenvalor::app
