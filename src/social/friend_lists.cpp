@@ -13,6 +13,7 @@
 #include "bridge/clock.h"
 #include "bridge/record.h"
 #include "bridge/text.h"
+#include "services/http.h"
 #include "services/server_numbers.h"
 #include "social/panel.h"
 
@@ -107,6 +108,8 @@ double clock_seconds() {
 // The moment counts from the action's end, since the second click waits while the server answers.
 void act(const Widget& self, const char* call, const Object& id, const char* failure) {
     if (clock_seconds() < self.get<double>("_rows_rest_until")) return;
+    // All that this press sends shares one time-out, the refresh after it included.
+    const services::ActionScope action;
     const auto [ok, body] =
         nb::cast<std::tuple<Object, Object>>(self.get("service").call(call, id));
     self.call("refresh_all");
@@ -122,6 +125,8 @@ void stop_presence(const Widget& self) {
 }  // namespace
 
 void refresh_all(const Widget& self) {
+    // The three lists share one time-out, and within an action its own.
+    const services::ActionScope action;
     nb::list records;
     long rows = 0;
     bool is_complete = true;

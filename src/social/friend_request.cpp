@@ -4,6 +4,7 @@
 
 #include "bridge/record.h"
 #include "bridge/text.h"
+#include "services/http.h"
 #include "social/panel.h"
 #include "widgets/widgetry.h"
 
@@ -43,6 +44,8 @@ void on_send(const Widget& self) {
         set_info(self, nb::str(kEnterEmail.in(shown).c_str()));
         return;
     }
+    // All that this press sends shares one time-out, the refresh after it included.
+    const services::ActionScope action;
     const auto [ok, reply] = nb::cast<std::tuple<Object, Object>>(
         self.get("service").call("send_friend_request", email));
     if (!ok.as<bool>()) {

@@ -157,3 +157,36 @@ def test_a_window_held_in_the_persons_turn_costs_no_thinking_time(game, server):
     assert player.run("table().auto_play_button.text") == "Auto Play"
     # Without a play, the rest of the person's time runs out as it should.
     wait_for(lambda: "Thinking time is up" in game.log(), "the end of the turn", patience=15)
+
+
+def test_the_friends_panels_refresh_and_actions_with_a_stalling_server_hold_it_once(game, server):
+    ann = server.world.accounts[EMAIL]
+    server.world.befriend(ann, server.world.add_account("bo@example.com", nickname="Bo"))
+    player = Player(game)
+    player.log_in_through_form(EMAIL, PASSWORD)
+    player.open_dashboard()
+    player.press_text("Friends")
+    player.press_text("Open Friends Panel")
+    panels = "[w for w in table().children if type(w).__name__ == 'FriendsPanel']"
+    player.wait(f"{panels} and {panels}[0].grid.children")
+    game.run(f"panel = {panels}[0]")
+    paths = (
+        "/api/friends/",
+        "/api/friends/inbox/",
+        "/api/friends/outbox/",
+        "/api/friends/unfriend/",
+    )
+    stall(server, *paths)
+
+    # The three lists, and an unfriend with the refresh after it.
+    for press in ("panel.refresh_all()", "panel._rows_rest_until = 0; panel.unfriend(bo)"):
+        game.run(f"bo = {ann.friends[0].id}")
+        waits_of(game)
+        calls = sum(len(server.calls_to(path)) for path in paths)
+        game.run(press, patience=3 * TIMEOUT)
+        game.frames(3)
+        longest, in_all = waits_of(game)
+        assert longest < TIMEOUT + SHOWING, press
+        assert in_all < TIMEOUT + SHOWING, press
+        # The first call waited; none of the others went out.
+        assert sum(len(server.calls_to(path)) for path in paths) - calls == 1, press
