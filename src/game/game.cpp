@@ -134,9 +134,10 @@ void Game::stop_rounds() {
 void Game::deliver_posts() {
     std::vector<Show> due;
     {
+        const Seconds now = pace_.now();
         const std::scoped_lock lock(board_.mutex);
-        board_.frames.note_frame(pace_.now());
-        due = board_.posts.take_due(pace_.now(), board_.current_round);
+        board_.frames.note_frame(now);
+        due = board_.posts.take_due(now, board_.current_round);
     }
     for (const Show& show : due) {
         show(table_);
