@@ -86,9 +86,8 @@ void open_friend_panel(const std::string& language, const Object& service) {
     const Shell& shell = app::shell();
     const auto table = shell.table.root();
     if (!table) return;
-    const Widget panel = kFriendsPanel(
-        "service"_a = service, "language"_a = language,
-        "my_nickname"_a = bridge::shown(shell.settings.nickname, bridge::kNameLength));
+    const Widget panel = kFriendsPanel("service"_a = service, "language"_a = language,
+                                       "my_nickname"_a = shell.settings.shown_nickname());
     panel.with("pos_hint"_a = centred(), "size_hint"_a = Hint{0.96, 0.9},
                "bg_color"_a = bridge::to_list(kPanelBackground),
                "font_name"_a = shell.assets.font_regular, "font_sp"_a = shell.metrics.font_size,

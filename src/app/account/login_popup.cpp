@@ -192,7 +192,7 @@ void start_register(const LoginForm& form, const std::string& email, const std::
     // A new account has nothing of its own yet, so the progress made here is what it starts with.
     shell.session.records_from_account = true;
     shell.settings.nickname = nickname;
-    set_table_text("player0_nickname_label", bridge::shown(nickname, bridge::kNameLength));
+    set_table_text("player0_nickname_label", shell.settings.shown_nickname());
     shell.api_client.call("update_profile_settings", "avatar"_a = shell.settings.avatar_files[0],
                           "nickname"_a = nickname.whole(), "last_login_date"_a = today(),
                           "consecutive_login_days"_a = 0);

@@ -91,13 +91,9 @@ void on_seat_chosen(const SettingsForm& form, const Widget&, const std::string& 
     select_avatar_popup(form, player_name);
 }
 
-std::string shown_nickname(const Shell& shell) {
-    return bridge::shown(shell.settings.nickname, bridge::kNameLength);
-}
-
 void show_nickname(const Shell& shell) {
     if (const auto table = shell.table.root()) {
-        table->get("player0_nickname_label").set("text", shown_nickname(shell));
+        table->get("player0_nickname_label").set("text", shell.settings.shown_nickname());
     }
 }
 
@@ -105,7 +101,7 @@ void show_nickname(const Shell& shell) {
 // nickname whole, as the server gave it; what the player typed replaces it.
 bridge::KeptText nickname_in(const SettingsForm& form) {
     const Shell& shell = app::shell();
-    const std::string shown = shown_nickname(shell);
+    const std::string shown = shell.settings.shown_nickname();
     const Object typed = form.name_input.get("text");
     if (nb::len(typed) == 0) form.name_input.set("text", shown);
     if (nb::len(typed) == 0 || typed.equal(nb::str(shown.c_str()))) return shell.settings.nickname;
@@ -222,7 +218,7 @@ void open_settings_popup(Shell& shell) {
     }
     const bool is_phone = shell.machine.device_type == platform::DeviceType::Phone;
     const SettingsForm form{
-        .name_input = ui.input(shown_nickname(shell), {0.6, 1}),
+        .name_input = ui.input(settings.shown_nickname(), {0.6, 1}),
         .music_toggle_switch = ui.toggle(settings.music_on && !no_audio, {0.35, 1}),
         .sound_effect_toggle_switch = ui.toggle(settings.sound_effect_on && !no_audio, {0.35, 1}),
         .avatar_spinner = ui.spinner(ui.text(kSeatPrompt), seats, {0.3, 1}, 3 * s),

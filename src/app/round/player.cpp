@@ -7,7 +7,6 @@
 #include "app/startup/network.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
-#include "bridge/text.h"
 #include "services/http.h"
 #include "services/server_numbers.h"
 
@@ -42,7 +41,7 @@ bool PlayerAccount::is_connected() {
 
 std::string PlayerAccount::nickname() const {
     const nb::gil_scoped_acquire gil;
-    return bridge::shown(shell_.settings.nickname, bridge::kNameLength);
+    return shell_.settings.shown_nickname();
 }
 
 game::Tuning PlayerAccount::tuning() const {

@@ -54,11 +54,17 @@ struct Settings {
     std::string background_theme{kDefaultTheme};
     // Entry 0 may be the web address of the player's avatar on the server.
     AvatarFiles avatar_files = avatar_files_default;
-    // As the server or the player gave it, up to `bridge::kStoredNameLength` characters.
+    // As the server or the player gave it, up to `bridge::kStoredNameLength` characters. The screen
+    // shows `shown_nickname()`.
     bridge::KeptText nickname{"Player"};
     std::string music_file = std::string("bgmusic/bg_music") + SOUND_FILE_EXT;  // In the assets.
     bool music_on = false;
     bool sound_effect_on = true;
+
+    // The nickname as a seat, a field or a greeting shows it.
+    [[nodiscard]] std::string shown_nickname() const {
+        return bridge::shown(nickname, bridge::kNameLength);
+    }
 
     bool operator==(const Settings&) const = default;
 };

@@ -336,8 +336,7 @@ Widget build_bottom_bar(const Builder& b) {
     return bar.add({
         hand_layout,
         b.spacer({0.35, 1}),
-        b.seat(0, {{0.25, 1}, {0.5, 0.8}, "left", 0.5, false},
-               bridge::shown(shell.settings.nickname, bridge::kNameLength),
+        b.seat(0, {{0.25, 1}, {0.5, 0.8}, "left", 0.5, false}, shell.settings.shown_nickname(),
                shell.texts.title(shell.player_records.current_title_level)),
     });
 }

@@ -125,8 +125,7 @@ void TableView::update_player_local_display(PlayerId seat) {
     const auto table = root();
     if (!table) return;
     const auto index = static_cast<std::size_t>(seat);
-    seat_widget(*table, "player_name_label", seat)
-        .set("text", bridge::shown(shell_.settings.nickname, bridge::kNameLength));
+    seat_widget(*table, "player_name_label", seat).set("text", shell_.settings.shown_nickname());
     show_avatar_in(seat_widget(*table, "player_img", seat), shell_.settings.avatar_files.at(index));
     seat_widget(*table, "player_title_label", seat)
         .set("text", shell_.texts.title(shell_.player_records.current_title_level));
