@@ -52,6 +52,13 @@ struct Road {
         return found;
     }
 
+    // Calls hearts as soon as the person can, and once the bottom is taken up buries the first
+    // eight cards shown, less those named.
+    void host_in_hearts(rules::CardSpan kept) {
+        if (table.calling_buttons[Suit::Hearts]) game.calling_trump(Suit::Hearts);
+        if (table.is_enabled(Button::Assign) && table.selection.empty()) bury(kept);
+    }
+
     // Buries the first eight cards shown, less those named.
     void bury(rules::CardSpan kept = {}) {
         rules::Cards buried;
@@ -178,10 +185,7 @@ TEST(Roads, AHostAloneWhoseFlushFailsAndWhoseTimeRunsOut) {
     Seconds timed_out{};
     road.script = [&] {
         const RecordingTable& table = road.table;
-        if (table.calling_buttons[Suit::Hearts]) road.game.calling_trump(Suit::Hearts);
-        if (table.is_enabled(Button::Assign) && table.selection.empty()) {
-            road.bury(rules::cards("7♥ 7♥ A♣ K♣ 3♣"));
-        }
+        road.host_in_hearts(rules::cards("7♥ 7♥ A♣ K♣ 3♣"));
         if (!has_led && table.message.notice == Notice::YourTurn) {
             for (const std::size_t place : places_of(table.hand, flush)) {
                 road.game.toggle_card_selection(place);
@@ -234,10 +238,7 @@ TEST(Roads, TheThinkingTimeDoesNotCountAWindowThatWasHeld) {
         Seconds timed_out{};
         road.script = [&] {
             const RecordingTable& table = road.table;
-            if (table.calling_buttons[Suit::Hearts]) road.game.calling_trump(Suit::Hearts);
-            if (table.is_enabled(Button::Assign) && table.selection.empty()) {
-                road.bury(rules::cards("7♥ 7♥"));
-            }
+            road.host_in_hearts(rules::cards("7♥ 7♥"));
             if (asked == Seconds{} && table.message.notice == Notice::YourTurn) {
                 asked = road.pace.now();
                 // Held from ten seconds into the turn.
@@ -272,10 +273,7 @@ TEST(Roads, AutoPlayPressedInThePersonsTurnPlaysThatTurnAtOnce) {
     };
     road.script = [&] {
         const RecordingTable& table = road.table;
-        if (table.calling_buttons[Suit::Hearts]) road.game.calling_trump(Suit::Hearts);
-        if (table.is_enabled(Button::Assign) && table.selection.empty()) {
-            road.bury(rules::cards("7♥ 7♥"));
-        }
+        road.host_in_hearts(rules::cards("7♥ 7♥"));
         const auto plays = std::ranges::count(table.plays, kHuman, &rules::Play::player_id);
         if (static_cast<std::size_t>(plays) > plays_seen.size()) {
             plays_seen.push_back(road.pace.now());
@@ -312,10 +310,7 @@ TEST(Roads, PlayAndAutoPlayInTheSameInstantMakeOnePlay) {
         bool was_play_refused = false;
         road.script = [&] {
             const RecordingTable& table = road.table;
-            if (table.calling_buttons[Suit::Hearts]) road.game.calling_trump(Suit::Hearts);
-            if (table.is_enabled(Button::Assign) && table.selection.empty()) {
-                road.bury(rules::cards("7♥ 7♥"));
-            }
+            road.host_in_hearts(rules::cards("7♥ 7♥"));
             if (chosen || table.message.notice != Notice::YourTurn) return;
             chosen = table.hand.front();
             hand_before = table.hand.size();
