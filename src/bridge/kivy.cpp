@@ -58,6 +58,11 @@ Widget Widget::closes(const Widget& popup, Seconds pause) const {
     return debounced(pause, [](const Widget& shown) { shown.call("dismiss"); }, popup);
 }
 
+Widget Widget::text_within_size() const {
+    return on("size",
+              [](const Widget& label, const Object& size) { label.set("text_size", size); });
+}
+
 std::vector<Widget> Widget::children() const {
     auto children = get<std::vector<Widget>>("children");
     std::ranges::reverse(children);

@@ -85,6 +85,10 @@ public:
     // Makes this button dismiss a popup.
     Widget closes(const Widget& popup, Seconds pause = 0.5s) const;
 
+    // Makes this label lay its text out within its size, whenever that changes, so that it wraps
+    // or shortens there.
+    Widget text_within_size() const;
+
     [[nodiscard]] std::string text() const { return get<std::string>("text"); }
     [[nodiscard]] Point pos() const { return get<Point>("pos"); }
     [[nodiscard]] Size size() const { return get<Size>("size"); }

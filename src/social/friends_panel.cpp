@@ -89,10 +89,6 @@ void rows_follow_top_bar(const Widget& self) {
     self.get<Widget>("grid").set("default_size", nb::make_tuple(nb::none(), std::max(bar, text)));
 }
 
-void fit_text(const Widget& label, const Object& size) {
-    label.set("text_size", size);
-}
-
 // A service without a heartbeat is no error: the player only does not show as online.
 void start_presence(const Widget& self) {
     const Object service = self.get("service");
@@ -183,7 +179,7 @@ void init(const Widget& self, const Object& service, const Object& language,
                                     "size_hint"_a = nb::make_tuple(1, self.get("info_bar_ratio")),
                                     "halign"_a = "center", "valign"_a = "middle",
                                     "shorten"_a = true, "shorten_from"_a = "right");
-    info.on("size", fit_text);
+    info.text_within_size();
     self.set("info_label", info);
     self.add(info);
     self.add(make_list(self));

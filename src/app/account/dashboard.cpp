@@ -58,10 +58,6 @@ nb::dict centred() {
     return bridge::record("center_x"_a = 0.5, "center_y"_a = 0.5);
 }
 
-void follow_size_with_text(const Widget& label, const Object& size) {
-    label.set("text_size", size);
-}
-
 // Everything is built in the dashboard's own language, which may not be the application's.
 struct Builder {
     const Shell& shell;
@@ -118,7 +114,7 @@ Widget welcome_label(const Builder& b, const Dashboard& dashboard) {
                     "font_size"_a = b.font(), "size_hint"_a = Hint{1, 0.07}, "halign"_a = "left",
                     "color"_a = b.shell.theme().bn_text_color, "pos_hint"_a = centred(),
                     "shorten"_a = true, "shorten_from"_a = "right");
-    return welcome.on("size", follow_size_with_text);
+    return welcome.text_within_size();
 }
 
 // The avatar with its upload button, beside the language line.
@@ -128,7 +124,7 @@ Widget player_card(const Builder& b, const Dashboard& dashboard) {
     const Widget lang_label = widgets::RoundedLabel(
         "text"_a = b.text(kLanguageLine), "font_size"_a = b.font(), "halign"_a = "left",
         "size_hint"_a = Hint{1, 0.25}, "color"_a = theme.bn_text_color);
-    lang_label.on("size", follow_size_with_text);
+    lang_label.text_within_size();
     lang_label.call("set_bg_color", theme.button_bg);
 
     const Widget info_box = kivy::GridLayout("cols"_a = 2, "size_hint"_a = Hint{1, 0.4},

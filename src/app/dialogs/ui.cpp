@@ -54,18 +54,10 @@ Widget Ui::label(const std::string& text, Hint size) const {
     return label;
 }
 
-namespace {
-
-void lay_out_within(const Widget& label, const bridge::Object& size) {
-    label.set("text_size", size);
-}
-
-}  // namespace
-
 Widget Ui::line(const std::string& text, Hint size) const {
     return label(text, size)
         .with("shorten"_a = true, "shorten_from"_a = "right")
-        .on("size", lay_out_within);
+        .text_within_size();
 }
 
 Widget Ui::button(const std::string& text, Hint size) const {

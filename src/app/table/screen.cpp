@@ -37,10 +37,6 @@ nb::dict centred(double x = 0.5, double y = 0.5) {
     return bridge::record("center_x"_a = x, "center_y"_a = y);
 }
 
-void follow_size_with_text(const Widget& label, const Object& size) {
-    label.set("text_size", size);
-}
-
 // What every part of the tree is built with.
 struct Builder {
     const Shell& shell;
@@ -116,7 +112,7 @@ struct Builder {
             kivy::Label("text"_a = text, "font_size"_a = font(), "size_hint"_a = Hint{1, 0.3},
                         "halign"_a = halign, "pos_hint"_a = centred(centre_x),
                         "color"_a = theme().window_text_color);
-        label.on("size", follow_size_with_text);
+        label.text_within_size();
         root.set(bridge::fill("player{}_{}_label", seat, kind).c_str(), label);
         root.get(list)[nb::int_(seat)] = label;
         return label;
