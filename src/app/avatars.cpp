@@ -50,23 +50,27 @@ struct Picture {
     [[nodiscard]] auto members() const { return std::tie(pixels, width, height); }
 };
 
-// The scans of a JPEG, found as its decoder finds them: marker by marker, each segment skipped by
-// its length, and the coded data after a scan's header read to the next marker, past stuffed bytes
-// and restarts. Bytes before a marker are skipped, as the decoder skips them.
+// The scans of a JPEG's first picture, found as its decoder finds them: marker by marker, each
+// segment skipped by its length, and the coded data after a scan's header read to the next marker,
+// past stuffed bytes and restarts. Bytes before a marker are skipped, as the decoder skips them.
+// The decoder stops at the first end of image, where a camera's file of several pictures, each of
+// its own scans, goes on with the next.
 std::size_t scans_of(std::string_view jpeg) {
     constexpr unsigned char kMarker = 0xFF;
     constexpr unsigned char kStartOfScan = 0xDA;
+    constexpr unsigned char kEndOfImage = 0xD9;
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[at]); };
-    // What follows 0xFF without a length: a stuffed zero, a fill byte, TEM, and from the restarts
-    // to the end of the image, RST0 to RST7, SOI and EOI.
+    // What follows 0xFF without a length: a stuffed zero, a fill byte, TEM, and the restarts RST0
+    // to RST7 and SOI.
     const auto stands_alone = [](unsigned char next) {
-        constexpr unsigned char kTemporary = 0x01, kFirstRestart = 0xD0, kEndOfImage = 0xD9;
-        return next <= kTemporary || (next >= kFirstRestart && next <= kEndOfImage) ||
+        constexpr unsigned char kTemporary = 0x01, kFirstRestart = 0xD0;
+        return next <= kTemporary || (next >= kFirstRestart && next < kEndOfImage) ||
                next == kMarker;
     };
     std::size_t scans = 0;
     std::size_t at = 0;
     while (at + 1 < jpeg.size()) {
+        if (byte(at) == kMarker && byte(at + 1) == kEndOfImage) break;
         if (byte(at) != kMarker || stands_alone(byte(at + 1))) {
             ++at;
             continue;

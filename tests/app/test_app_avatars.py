@@ -80,6 +80,12 @@ def animated_gif():
     return encoded(frames[0], "GIF", save_all=True, append_images=frames[1:])
 
 
+def camera_pictures():
+    """Four progressive pictures of ten scans each in one file, as some cameras write them."""
+    frames = [Image.radial_gradient("L").convert("RGB").rotate(turn * 20) for turn in range(4)]
+    return encoded(frames[0], "MPO", save_all=True, append_images=frames[1:], progressive=True)
+
+
 def _segments(jpeg):
     """The segments of a JPEG after its start, each scan with its coded data."""
     at, segments = 2, []
@@ -142,6 +148,7 @@ SHOWN_PICTURES = {
         [256, 256],
     ),
     "JPEG of 32 scans": (lambda: jpeg_of_many_scans(32), [512, 512]),
+    "camera's four pictures of 10 scans": (camera_pictures, [256, 256]),
     "WebP": (lambda: encoded(Image.new("RGB", (64, 64), "plum"), "WEBP"), [64, 64]),
 }
 
@@ -166,6 +173,10 @@ REFUSED_PICTURES = {
     "ICO whose directory lies": (ico_that_lies, "cannot identify"),
     "TIFF": (lambda: encoded(Image.new("RGB", (16, 16)), "TIFF"), "cannot identify"),
     "JPEG of 33 scans": (lambda: jpeg_of_many_scans(33), "the JPEG has 33 scans"),
+    "JPEG of 33 scans before a camera's pictures": (
+        lambda: jpeg_of_many_scans(33) + camera_pictures(),
+        "the JPEG has 33 scans",
+    ),
     "PNG of 2049 by 2048": (
         lambda: encoded(Image.new("1", (2049, 2048)), "PNG"),
         "the picture has 2049 by 2048 pixels",
