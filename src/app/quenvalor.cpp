@@ -170,6 +170,7 @@ void set_gui_language_of(const std::string& to_language, bool is_initialization)
     Shell& shell = app::shell();
     const bridge::Language language = bridge::language_of(to_language);
     set_gui_language(shell.texts, language, is_initialization);
+    shell.session.settings_for_account.language = true;
     const Config& config = shell.config;
     if (shell.session.is_logged_in && is_connected(config.probe_host, config.probe_port)) {
         shell.api_client.call("update_profile_settings",

@@ -67,10 +67,22 @@ struct Notices {
     std::string exp_award_msg;     // The table's first message when there is no version notice.
 };
 
+// Which of the player's settings may go up over the account's own: each one that the game read
+// from the account, or that the player changed once logged in. After a log-in whose profile never
+// came, the others are the game's own values, and sending them would overwrite the account's.
+struct AccountSettings {
+    bool language = false;
+    bool avatar = false;
+    bool nickname = false;
+
+    static constexpr AccountSettings all() { return {true, true, true}; }
+};
+
 struct Session {
     bool is_logged_in = false;
     // The records came from the account, or it is new: only then may they go up over its own.
     bool records_from_account = false;
+    AccountSettings settings_for_account;
     bool is_connected = false;  // As the probe found it at the start.
     std::string install_id;
 };

@@ -8,6 +8,7 @@ from support.account import RECORD_KEYS, Player, days_ago
 from support.driver import GameSession, wait_for
 from support.home import stored_settings
 from support.server import ERROR_PAGE, HANG, PASSWORD, WRONG_SHAPE, answer
+from support.table import computer_host_deck
 
 EMAIL = "ann@example.com"
 PROGRESS = "/api/profile/progress/"
@@ -424,3 +425,93 @@ def test_the_avatar_kept_after_an_upload_is_a_pictures_name_whatever_the_server_
         player.run("[popup.dismiss() for popup in popups()]")
         player.run("GameScreen.update_player_local_display(player_id=0)")
         assert player.run("table().player0_img.source").endswith("/avatars/passwd")
+
+
+# What the account holds of its own before a log-in whose profile comes too late.
+EVES = {"nickname": "Eve-Server", "avatar": "avatar_9.png", "language": "zh-hans"}
+UPDATES = "/api/profile/update/"
+
+
+@pytest.fixture
+def eve_without_a_profile(display, tmp_path, server):
+    """Eve logged in through the form while her profile hung past the press's time-out; the
+    server has since recovered, and answers the profile when it is asked again."""
+    eve = server.world.add_account("eve@example.com", **EVES)
+    server.fail(HANG, "/api/dataprofile/")
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form("eve@example.com", PASSWORD)
+        server.recover()
+        assert player.run("table().player_name_label[0].text") == "Player"
+        yield eve, player
+
+
+def settings_sent(server):
+    return [
+        {key: call.json[key] for key in EVES if key in call.json}
+        for call in server.calls_to(UPDATES)
+        if any(key in call.json for key in EVES)
+    ]
+
+
+def test_a_log_in_without_its_profile_sends_none_of_the_games_own_settings_over_the_accounts(
+    server, eve_without_a_profile
+):
+    eve, player = eve_without_a_profile
+    player.press_until("table().settings_button", "shows('Game Settings')")
+    player.press_text("Apply")
+    player.wait("not popups()")
+    assert player.message() != "Settings kept on this device, but not on your account."
+    player.press_until("table().login_button", "shows('Yes')")
+    player.press_text("Yes")
+    player.wait("table().message_label.text == 'Logged out.'")
+    assert settings_sent(server) == []
+    assert {key: eve.profile[key] for key in EVES} == EVES
+
+
+def test_what_the_player_changes_after_such_a_log_in_goes_up_and_nothing_else(
+    server, eve_without_a_profile
+):
+    eve, player = eve_without_a_profile
+    player.press_until("table().settings_button", "shows('Game Settings')")
+    player.fill("Zoe")
+    player.press_text("Apply")
+    player.wait("not popups()")
+    player.press_until("table().language_button", "table().login_button.text == '登出'")
+    player.press_until("table().login_button", "shows('是')")
+    player.press_text("是")
+    player.wait("table().message_label.text == '已登出游戏。'")
+    assert settings_sent(server) == [
+        {"nickname": "Zoe"},
+        {"language": "zh-hans"},
+        {"language": "zh-hans", "nickname": "Zoe"},
+    ]
+    assert eve.profile["avatar"] == "avatar_9.png"
+
+
+def test_the_profile_that_comes_later_is_taken_up_as_after_a_log_in(server, eve_without_a_profile):
+    eve, player = eve_without_a_profile
+    player.open_dashboard()
+    assert player.run("table().player_name_label[0].text") == "Eve-Server"
+    assert player.run("table().player_img[0].source").endswith("avatar_9.png")
+    player.run("[popup.dismiss() for popup in popups()]")
+    player.press_until("table().login_button", "shows('是')")
+    player.press_text("是")
+    player.wait("table().message_label.text == '已登出游戏。'")
+    assert settings_sent(server)[-1] == {
+        "language": "zh-hans",
+        "avatar": "avatar_9.png",
+        "nickname": "Eve-Server",
+    }
+    assert {key: eve.profile[key] for key in EVES} == EVES
+
+
+def test_the_profile_that_the_rounds_end_reads_is_taken_up_too(tmp_path, eve_without_a_profile):
+    _, player = eve_without_a_profile
+    player.run(f"quenvalor._set_time_scale(0.05); quenvalor._stack_deck({computer_host_deck()!r})")
+    player.press_until("table().new_button", "table().hand_layout.children")
+    player.press_until("table().auto_play_button", "table().auto_play_button.text == 'Manual'")
+    player.game.wait_until("table().player_name_label[0].text == 'Eve-Server'", patience=120)
+    assert stored_settings(tmp_path)["nickname"] == "Eve-Server"
+    assert stored_settings(tmp_path)["avatar_files"][0] == "avatar_9.png"

@@ -4,10 +4,12 @@ device; and a settings file that cannot be written."""
 
 import shutil
 
+import pytest
+
 from support.account import Player
 from support.driver import ROOT, GameSession, wait_for
 from support.home import loudest, save_settings, stored_settings, with_sound
-from support.server import PASSWORD, Server
+from support.server import ERROR_PAGE, HANG, PASSWORD, Server
 
 NIGHT = {
     "window_bg": [0.4] * 3,
@@ -269,6 +271,51 @@ def test_apply_tells_the_server_of_a_logged_in_players_settings_once(display, tm
             settings.press("Apply")
             settings.player.wait("not popups()")
             wait_for(lambda: len(server.calls_to("/api/profile/update/")) > updates, "the update")
+            game.frames(3)
+            assert game.run("root.message_label.text") != NOT_ON_ACCOUNT["ENG"]
             assert game.stop() == 0
         sent = [call.json for call in server.calls_to("/api/profile/update/")[updates:]]
     assert sent == [{"language": "en", "avatar": "avatar_47.png", "nickname": "Zoe"}]
+
+
+APPLY = {"ENG": "Apply", "CHN": "保存设置"}
+NOT_ON_ACCOUNT = {
+    "ENG": "Settings kept on this device, but not on your account.",
+    "CHN": "设置已保存在本机，但未保存到账户。",
+}
+
+
+@pytest.mark.parametrize(
+    ("fault", "language"),
+    [("refused", "ENG"), ("hanging", "ENG"), ("server down", "CHN")],
+    ids=["refused", "hanging", "server down"],
+)
+def test_apply_that_the_account_does_not_take_says_so_and_keeps_the_settings_here(
+    display, tmp_path, fault, language
+):
+    with Server() as server:
+        ann = server.world.add_account("ann@example.com", nickname="Ann")
+        with GameSession(display, tmp_path, **server.env) as game:
+            settings = open_table(game)
+            settings.player.log_in_through_form("ann@example.com", PASSWORD)
+            if language == "CHN":
+                settings.player.press_until(
+                    "root.language_button", "root.login_button.text == '登出'"
+                )
+            if fault == "refused":
+                server.fail(ERROR_PAGE, "/api/profile/update/")
+            elif fault == "hanging":
+                server.fail(HANG, "/api/profile/update/")
+            else:
+                server.down()
+            settings.player.press_until("root.settings_button", "popups()")
+            settings.player.fill("Zoe")
+            settings.press(APPLY[language])
+            game.wait_until(f"root.message_label.text == {NOT_ON_ACCOUNT[language]!r}")
+            assert game.run("root.player_name_label[0].text") == "Zoe"
+            server.recover()
+            assert game.stop() == 0
+        assert stored_settings(tmp_path)["nickname"] == "Zoe"
+        # A hanging update is served once the server recovers, as a lost answer may have been.
+        if fault != "hanging":
+            assert ann.profile["nickname"] == "Ann"

@@ -244,7 +244,7 @@ void open_dashboard_popup(Shell& shell, const std::string& language) {
     }
     const std::string nick_name =
         bridge::shown_field(*profile, "nickname", bridge::kNameLength).value_or(kNoNickname);
-    update_local_params(shell, *profile);
+    take_up_profile(shell, *profile);
 
     const Ui ui(shell);
     const Dashboard dashboard{

@@ -146,8 +146,9 @@ void start_login(const LoginForm& form, const std::string& email, const std::str
 
     shell.token_manager.call("save_tokens", reply.access_token, reply.refresh_token);
     show_logged_in(shell);
-    // Until a profile of this account arrives, the records are someone else's.
+    // Until a profile of this account arrives, the records and the settings are someone else's.
     shell.session.records_from_account = false;
+    shell.session.settings_for_account = {};
     if (const auto profile = profile_of(shell.api_client.call("get_data_profile"))) {
         update_local_params(shell, *profile);
         update_local_records(shell, *profile);
@@ -189,8 +190,10 @@ void start_register(const LoginForm& form, const std::string& email, const std::
 
     shell.token_manager.call("save_tokens", reply.access_token, reply.refresh_token);
     show_logged_in(shell);
-    // A new account has nothing of its own yet, so the progress made here is what it starts with.
+    // A new account has nothing of its own yet, so the progress and the settings made here are
+    // what it starts with.
     shell.session.records_from_account = true;
+    shell.session.settings_for_account = AccountSettings::all();
     shell.settings.nickname = nickname;
     set_table_text("player0_nickname_label", shell.settings.shown_nickname());
     shell.api_client.call("update_profile_settings", "avatar"_a = shell.settings.avatar_files[0],
@@ -222,9 +225,7 @@ void on_logout(const Popup& logout_popup, const std::string& preferred_language)
     if (shell.session.records_from_account) {
         shell.api_client.call("update_game_progress", to_record(shell.player_records));
     }
-    shell.api_client.call("update_profile_settings", "language"_a = preferred_language,
-                          "avatar"_a = shell.settings.avatar_files[0],
-                          "nickname"_a = shell.settings.nickname.whole());
+    (void)push_settings(shell, preferred_language);
     log_out_locally(shell);
     shell.api_client.call("logout");
     root_log.info("Logged out.");

@@ -151,6 +151,11 @@ void count_login_day(Shell& shell, const nb::dict& profile) {
     root_log.info("{}", shell.notices.exp_award_msg);
 }
 
+bool has_account_settings(const Session& session) {
+    const AccountSettings known = session.settings_for_account;
+    return known.language && known.avatar && known.nickname;
+}
+
 bool is_ui_thread() {
     const Import threading{"threading"};
     return threading.call("current_thread").is(threading.call("main_thread"));
@@ -266,7 +271,42 @@ void update_local_params(Shell& shell, const nb::dict& profile) {
     shell.settings.avatar_files[0] = avatar_file;
     const auto nickname = bridge::kept_field(profile, "nickname", bridge::kStoredNameLength);
     if (nickname && !nickname->empty()) shell.settings.nickname = *nickname;
+    shell.session.settings_for_account = AccountSettings::all();
     save_on_ui_thread(shell);
+}
+
+void take_up_profile(Shell& shell, const nb::dict& profile) {
+    const bool was_missing = !has_account_settings(shell.session);
+    update_local_params(shell, profile);
+    if (!was_missing) return;
+    if (!shell.session.records_from_account) update_local_records(shell, profile);
+    shell.table.update_player_local_display(0);
+}
+
+void take_up_late_profile(const nb::dict& profile) {
+    Shell& shell = app::shell();
+    if (!shell.session.is_logged_in || has_account_settings(shell.session)) return;
+    // It may push the avatar back, which holds the window as a press would.
+    const services::ActionScope action;
+    root_log.info("Taking up the profile that the log-in went without.");
+    take_up_profile(shell, profile);
+}
+
+SettingsPush push_settings(const Shell& shell, const std::string& server_language) {
+    const AccountSettings may = shell.session.settings_for_account;
+    if (!may.language && !may.avatar && !may.nickname) {
+        root_log.info("The settings are not the account's, so the server keeps its own.");
+        return SettingsPush::NothingSent;
+    }
+    const auto given = [](bool may_send, const Object& value) {
+        return may_send ? value : Object(nb::none());
+    };
+    const Object taken = shell.api_client.call(
+        "update_profile_settings",
+        "language"_a = given(may.language, nb::str(server_language.c_str())),
+        "avatar"_a = given(may.avatar, nb::str(shell.settings.avatar_files[0].c_str())),
+        "nickname"_a = given(may.nickname, shell.settings.nickname.whole()));
+    return taken.is_none() ? SettingsPush::NotTaken : SettingsPush::Taken;
 }
 
 void update_local_records(Shell& shell, const nb::dict& profile) {

@@ -55,6 +55,21 @@ std::string avatar_from_server(const std::string& avatar);
 void update_local_params(Shell& shell, const nb::dict& profile);
 // The profile's records replace the local ones, which then count as the account's own.
 void update_local_records(Shell& shell, const nb::dict& profile);
+// A profile read from the account: its settings go into the local ones as `update_local_params`
+// takes them. When the log-in went without a profile, the records and the human's seat take it up
+// too, as the log-in would have.
+void take_up_profile(Shell& shell, const nb::dict& profile);
+// The same on the UI thread, for a profile that the round read: only while the log-in still lacks
+// the account's settings.
+void take_up_late_profile(const nb::dict& profile);
+
+enum class SettingsPush { Taken, NotTaken, NothingSent };
+// Sends the account the player's language, by the server's code for it, the avatar and the
+// nickname: each one that may go up over the account's own (`Session::settings_for_account`); the
+// client leaves the others out, and nothing is sent when none may. An answer that never came, or a
+// refusal, is `NotTaken`.
+SettingsPush push_settings(const Shell& shell, const std::string& server_language);
+
 // The server's game parameters, when it gives them, replace the local ones and tune the game.
 void set_game_parameters(Shell& shell, const bridge::Object& apiclient);
 

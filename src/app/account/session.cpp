@@ -19,6 +19,7 @@ void show_logged_in(Shell& shell) {
 void log_out_locally(Shell& shell) {
     shell.session.is_logged_in = false;
     shell.session.records_from_account = false;
+    shell.session.settings_for_account = {};
     if (const auto table = shell.table.root()) {
         table->get("login_button").set("text", shell.texts.login_button_text);
         table->get("dashboard_button").set("disabled", true);

@@ -31,8 +31,7 @@ bool is_avatar_picture(std::string name) {
 
 void select_avatar(const std::string& path, rules::PlayerId player_id) {
     Shell& shell = app::shell();
-    shell.settings.avatar_files.at(static_cast<std::size_t>(player_id)) =
-        bridge::Path(path).get<std::string>("name");
+    change_avatar(shell, player_id, bridge::Path(path).get<std::string>("name"));
     show_avatar(shell, player_id);
 }
 
@@ -41,6 +40,13 @@ void on_avatar_close(const SettingsForm& form) {
 }
 
 }  // namespace
+
+void change_avatar(Shell& shell, rules::PlayerId seat, std::string name) {
+    std::string& avatar = shell.settings.avatar_files.at(static_cast<std::size_t>(seat));
+    if (name == avatar) return;
+    avatar = std::move(name);
+    if (seat == 0) shell.session.settings_for_account.avatar = true;
+}
 
 void show_avatar(const Shell& shell, rules::PlayerId seat) {
     const auto table = shell.table.root();

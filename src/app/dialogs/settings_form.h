@@ -33,6 +33,8 @@ inline constexpr const char* kSelectedMusic = "selected_music";
 
 // The avatar chooser opens for a seat that the seat spinner names.
 void select_avatar_popup(const SettingsForm& form, const std::string& player_name);
+// The player's choice of a seat's avatar. The human's may go up over the account's from then on.
+void change_avatar(Shell& shell, rules::PlayerId seat, std::string name);
 // The seat's picture on the table shows its avatar in the settings at once.
 void show_avatar(const Shell& shell, rules::PlayerId seat);
 void choose_music(const SettingsForm& form);

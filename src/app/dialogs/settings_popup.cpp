@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/account/profile_sync.h"
 #include "app/dialogs/message_popup.h"
 #include "app/dialogs/settings_form.h"
 #include "app/shell.h"
@@ -13,6 +14,8 @@
 namespace quenvalor::app {
 namespace {
 
+using account::push_settings;
+using account::SettingsPush;
 using bridge::Object;
 using bridge::root_log;
 
@@ -36,6 +39,8 @@ constexpr Text kClose{"Close", "关闭"};
 
 constexpr Text kNotSavedTitle{"Settings Not Saved", "设置未保存"};
 constexpr Text kNotSaved{"Unable to save the settings.", "无法保存设置。"};
+constexpr Text kNotOnAccount{"Settings kept on this device, but not on your account.",
+                             "设置已保存在本机，但未保存到账户。"};
 
 constexpr bridge::Import SoundLoader{"kivy.core.audio", "SoundLoader"};
 
@@ -108,17 +113,26 @@ bridge::KeptText nickname_in(const SettingsForm& form) {
     return bridge::KeptText::of(typed, bridge::kStoredNameLength).value_or(shell.settings.nickname);
 }
 
+// The player's own change, which may go up over the account's nickname from now on.
+void change_nickname(Shell& shell, bridge::KeptText nickname) {
+    if (nickname == shell.settings.nickname) return;
+    shell.settings.nickname = std::move(nickname);
+    shell.session.settings_for_account.nickname = true;
+}
+
 void default_settings(const SettingsForm& form) {
     Shell& shell = app::shell();
     on_theme_selected(shell, kDefaultTheme);
     Settings& settings = shell.settings;
     const Settings defaults;
     settings.background_theme = kDefaultTheme;
-    settings.avatar_files = avatar_files_default;
+    for (rules::PlayerId seat = 0; seat < rules::kSeats; ++seat) {
+        change_avatar(shell, seat, avatar_files_default.at(static_cast<std::size_t>(seat)));
+    }
     settings.music_file = defaults.music_file;
     settings.music_on = false;
     settings.sound_effect_on = false;
-    settings.nickname = nickname_in(form);
+    change_nickname(shell, nickname_in(form));
     keep_settings(shell);
     stop(sound("bg_music"));
     for (rules::PlayerId seat = 0; seat < rules::kSeats; ++seat) {
@@ -170,17 +184,17 @@ void apply_settings(const SettingsForm& form) {
     Shell& shell = app::shell();
     Settings& settings = shell.settings;
     settings.background_theme = shell.background_theme;
-    settings.nickname = nickname_in(form);
+    change_nickname(shell, nickname_in(form));
     follow_switches(shell, form);
     keep_settings(shell);
-    if (shell.session.is_logged_in) {
-        shell.api_client.call(
-            "update_profile_settings",
-            "language"_a = std::string(bridge::kServerLanguageCode.in(shell.language())),
-            "avatar"_a = settings.avatar_files[0], "nickname"_a = settings.nickname.whole());
-    }
+    const bool is_refused =
+        shell.session.is_logged_in &&
+        push_settings(shell, std::string(bridge::kServerLanguageCode.in(shell.language()))) ==
+            SettingsPush::NotTaken;
     show_nickname(shell);
     form.settings_popup.dismiss();
+    // The next log-in would bring the account's back without a word.
+    if (is_refused) shell.table.show_text(shell.text(kNotOnAccount));
 }
 
 std::vector<std::string> theme_names() {

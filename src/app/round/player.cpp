@@ -5,6 +5,7 @@
 #include "app/account/profile_sync.h"
 #include "app/shell.h"
 #include "app/startup/network.h"
+#include "bridge/clock.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
 #include "services/http.h"
@@ -89,6 +90,9 @@ std::optional<game::Profile> PlayerAccount::fetch_profile() {
             }
             // The round builds on these and keeps what it builds.
             shell_.session.records_from_account = true;
+            // A log-in that went without the profile takes its settings up now, on the UI thread,
+            // which owns them.
+            bridge::post(0s, account::take_up_late_profile, *profile);
             game::Profile read{.records = *records};
             const auto score = [&](const char* key) {
                 const auto value = bridge::field(*profile, key);

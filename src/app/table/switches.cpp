@@ -147,6 +147,8 @@ void change_gui_language(Shell& shell) {
         return;
     }
     keep_settings(shell);
+    // The player's own choice, which may go up over the account's from now on.
+    shell.session.settings_for_account.language = true;
     if (shell.session.is_logged_in &&
         is_connected(shell.config.probe_host, shell.config.probe_port)) {
         shell.api_client.call("update_profile_settings",
