@@ -35,6 +35,7 @@ KEYS = [
     "is_partner_revealed",
     "suit_empty_players",
 ]
+MEMORY_ALLOWED = 64 * 1024 * 1024
 
 
 def saved_file(home):
@@ -243,6 +244,13 @@ def third_copy(record):
     return pickle.dumps(record)
 
 
+def one_list_many_times(record):
+    """3.7 KB: a trick of one play 500 times, whose 500 cards are one card, 500 times over; as
+    the copies that the round would make of it, 125 million cards."""
+    trick = [(0, [record["saved_hands"][0][0]] * 500)] * 500
+    return {**record, "trick_history": [trick] * 500}
+
+
 @pytest.mark.parametrize(
     "damage",
     [
@@ -251,8 +259,16 @@ def third_copy(record):
         lambda record: pickle.dumps({**record, "saved_hands": record["saved_hands"][:3]}),
         lambda record: pickle.dumps({**record, "bottom_cards": [("8", "♠"), ("1", "★")]}),
         third_copy,
+        lambda record: pickle.dumps(one_list_many_times(record)),
     ],
-    ids=["not-a-pickle", "not-a-record", "three-hands", "unknown-cards", "a-third-copy"],
+    ids=[
+        "not-a-pickle",
+        "not-a-record",
+        "three-hands",
+        "unknown-cards",
+        "a-third-copy",
+        "one-list-many-times",
+    ],
 )
 def test_a_file_that_holds_no_round_is_refused_before_it_uses_a_load(display, server, home, damage):
     ann = server.world.accounts[EMAIL]
@@ -262,8 +278,10 @@ def test_a_file_that_holds_no_round_is_refused_before_it_uses_a_load(display, se
     asked = len(server.calls_to("/api/profile/gamestate/"))
     with GameSession(display, home, **server.env) as game:
         table = Table(game)
+        memory = game.memory(peak=True)
         table.load()
         table.wait_for_message("No saved game state found.")
+        assert game.memory(peak=True) - memory < MEMORY_ALLOWED
         assert game.stop() == 0
     assert ann.game_state == before
     assert len(server.calls_to("/api/profile/gamestate/")) == asked
