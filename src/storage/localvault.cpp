@@ -1,5 +1,8 @@
-// The save directory and its files: the settings, the saved round, the install record and the log.
+// The save directory and its files: the settings, the saved round with the rounds that the server
+// may still name, the install record and the log.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,11 @@ using bridge::Path;
 constexpr Import kModule{"Quen5Code.localvault"};
 
 constexpr int kMaxLogBytes = 1'000'000;
+// The most that the saved-round file is read to: a round's record took 1.6 KB at the deal and
+// 2.1 KB after 15 tricks, so a file of more is damaged, and reads as none.
+constexpr std::size_t kMostSavedRoundBytes = 65'536;
+// The rounds that the server may still name are a few such records.
+constexpr std::size_t kMostUnsettledBytes = 8 * kMostSavedRoundBytes;
 constexpr const char* kLogFormat =
     "%(asctime)s | %(levelname)s | %(name)s | %(filename)s:%(lineno)d | %(message)s";
 constexpr const char* kLogDateFormat = "%Y-%m-%d %H:%M:%S";
@@ -46,6 +54,10 @@ Object game_state_path() {
     return Path(ensure_dir(), "game_state_save.pkl");
 }
 
+Object unsettled_states_path() {
+    return Path(ensure_dir(), "game_state_unsettled.pkl");
+}
+
 Object log_file_path() {
     return Path(ensure_dir(), "quenvalor.log");
 }
@@ -67,7 +79,22 @@ void save_game_state(const Object& state) {
 }
 
 Object load_game_state(const Object& fallback) {
-    return load_pickle(game_state_path(), fallback);
+    return load_pickle(game_state_path(), fallback, kMostSavedRoundBytes);
+}
+
+// The file's bytes as they stand, to put back; None when there is none, or one too long to be a
+// saved round.
+Object read_game_state_file() {
+    const std::optional<nb::bytes> data = read_within(game_state_path(), kMostSavedRoundBytes);
+    return data ? Object(*data) : Object(nb::none());
+}
+
+void save_unsettled_states(const Object& states) {
+    save_pickle(states, unsettled_states_path());
+}
+
+Object load_unsettled_states(const Object& fallback) {
+    return load_pickle(unsettled_states_path(), fallback, kMostUnsettledBytes);
 }
 
 // Web addresses and relative paths are keys already.
@@ -172,16 +199,21 @@ NB_MODULE(localvault, module) {
         .def("ensure_dir", ensure_dir)
         .def("params_path", params_path)
         .def("game_state_path", game_state_path)
+        .def("unsettled_states_path", unsettled_states_path)
         .def("log_file_path", log_file_path)
         .def("meta_data_path", meta_data_path)
         .def("_atomic_write_bytes", bridge::write_atomically, "dst"_a, "data"_a)
         .def("save_pickle", save_pickle, "obj"_a, "path"_a)
-        .def("load_pickle", load_pickle, "path"_a, "default"_a = nb::none())
+        .def("load_pickle", load_pickle, "path"_a, "default"_a = nb::none(),
+             "most_bytes"_a = nb::none())
         .def("to_relative_key", to_relative_key, "given_path"_a, "root"_a)
         .def("save_params", save_params, "params"_a)
         .def("load_params", load_params, "default"_a = nb::none())
         .def("save_game_state", save_game_state, "state"_a)
         .def("load_game_state", load_game_state, "default"_a = nb::none())
+        .def("read_game_state_file", read_game_state_file)
+        .def("save_unsettled_states", save_unsettled_states, "states"_a)
+        .def("load_unsettled_states", load_unsettled_states, "default"_a = nb::none())
         .def("setup_file_logging", setup_file_logging);
 }
 

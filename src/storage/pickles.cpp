@@ -43,9 +43,37 @@ void save_pickle(const Object& obj, const Object& path) {
     bridge::write_atomically(path, pickle.call<nb::bytes>("dumps", obj, "protocol"_a = protocol));
 }
 
-Object load_pickle(const Object& path, const Object& fallback) {
+std::optional<nb::bytes> read_within(const Object& path, std::size_t most_bytes) {
+    Object file;
     try {
-        const Object data = path.call("read_bytes");
+        file = path.call("open", "rb");
+    } catch (const nb::python_error& error) {
+        if (error.matches(PyExc_FileNotFoundError)) return std::nullopt;
+        throw;
+    }
+    Object data;
+    try {
+        data = file.call("read", most_bytes + 1);
+    } catch (const nb::python_error&) {
+        file.call("close");
+        throw;
+    }
+    file.call("close");
+    if (nb::len(data) > most_bytes) return std::nullopt;
+    return nb::borrow<nb::bytes>(data);
+}
+
+Object load_pickle(const Object& path, const Object& fallback,
+                   std::optional<std::size_t> most_bytes) {
+    try {
+        Object data;
+        if (most_bytes) {
+            const std::optional<nb::bytes> within = read_within(path, *most_bytes);
+            if (!within) return fallback;
+            data = *within;
+        } else {
+            data = path.call("read_bytes");
+        }
         check_memo_indices(data);
         return PlainUnpickler(BytesIO(data)).call("load");
     } catch (const nb::python_error& error) {

@@ -1,6 +1,7 @@
 """Saved rounds in the real window against the stand-in server: a round saved in play, the game
 closed, and the round loaded and played to its end; what the server's copy allows; a file that is
-damaged or holds no round; and saves that fail and leave the one before them loadable."""
+damaged or holds no round; saves that fail and leave the one before them loadable; and saves whose
+answer never came, after which Load takes whichever round the server names."""
 
 import json
 import pickle
@@ -11,7 +12,15 @@ import pytest
 from Quen5Code import cardrules
 from support.account import Player
 from support.driver import ROOT, GameSession, wait_for
-from support.server import ERROR_PAGE, PASSWORD, Server
+from support.server import (
+    DROP,
+    DROP_SERVED,
+    ERROR_PAGE,
+    HANG,
+    NOT_JSON,
+    PASSWORD,
+    Server,
+)
 from support.table import HELPERS, computer_host_deck
 
 EMAIL = "ann@example.com"
@@ -35,11 +44,25 @@ KEYS = [
     "is_partner_revealed",
     "suit_empty_players",
 ]
+GAME_STATE = "/api/profile/gamestate/"
+CANNOT_SAVE = ("Cannot Save Game", "Unable to save game state.")
+UNCONFIRMED = (
+    "Save Not Confirmed",
+    "The save may not have reached the server.\nLoad will resume the round that it kept.",
+)
+UNCONFIRMED_IN_CHINESE = ("存档未确认", "存档可能未送达服务器。\n载入时将恢复服务器保存的那一局。")
+# The server taken away, while the network that the probe asks stays.
+DOWN = "down"
+MEMORY_ALLOWED = 64 * 1024 * 1024
 
 
 def saved_file(home):
     found = list(home.glob("**/game_state_save.pkl"))
     return found[0] if found else None
+
+
+def unsettled_file(home):
+    return home / ".local/share/quenvalor/game_state_unsettled.pkl"
 
 
 def attack_points(record):
@@ -103,6 +126,17 @@ class Table:
     def wait_for_the_end(self):
         self.game.wait_until("quenvalor.records_popup is not None", patience=120)
 
+    def wait_for_popup(self, title, text):
+        self.player.wait(f"shows({title!r})")
+        assert self.run(f"shows({text!r})")
+
+    def dismiss_popups(self):
+        self.run("[popup.dismiss() for popup in popups()]")
+        self.player.wait("not popups()")
+
+    def wait_for_hand(self, record):
+        self.game.wait_until(f"sorted(hand()) == {sorted(record['saved_hands'][0])!r}")
+
 
 @pytest.fixture(scope="module")
 def server():
@@ -127,7 +161,8 @@ def saved(display, server, tmp_path_factory):
 
 @pytest.fixture
 def home(saved, server, tmp_path):
-    """A copy of the saved game's home, and the server's copy as the save left it."""
+    """A copy of the saved game's home, and the server's copy as the save left it, with no fault."""
+    server.recover()
     copy = tmp_path / "home"
     shutil.copytree(saved[0], copy)
     server.world.accounts[EMAIL].game_state = dict(saved[2])
@@ -243,6 +278,13 @@ def third_copy(record):
     return pickle.dumps(record)
 
 
+def one_list_many_times(record):
+    """3.7 KB: a trick of one play 500 times, whose 500 cards are one card, 500 times over; as
+    the copies that the round would make of it, 125 million cards."""
+    trick = [(0, [record["saved_hands"][0][0]] * 500)] * 500
+    return {**record, "trick_history": [trick] * 500}
+
+
 @pytest.mark.parametrize(
     "damage",
     [
@@ -251,8 +293,18 @@ def third_copy(record):
         lambda record: pickle.dumps({**record, "saved_hands": record["saved_hands"][:3]}),
         lambda record: pickle.dumps({**record, "bottom_cards": [("8", "♠"), ("1", "★")]}),
         third_copy,
+        lambda record: pickle.dumps(one_list_many_times(record)),
+        lambda record: pickle.dumps({**record, "game_state_id": "x" * 70_000}),
     ],
-    ids=["not-a-pickle", "not-a-record", "three-hands", "unknown-cards", "a-third-copy"],
+    ids=[
+        "not-a-pickle",
+        "not-a-record",
+        "three-hands",
+        "unknown-cards",
+        "a-third-copy",
+        "one-list-many-times",
+        "too-long",
+    ],
 )
 def test_a_file_that_holds_no_round_is_refused_before_it_uses_a_load(display, server, home, damage):
     ann = server.world.accounts[EMAIL]
@@ -262,8 +314,10 @@ def test_a_file_that_holds_no_round_is_refused_before_it_uses_a_load(display, se
     asked = len(server.calls_to("/api/profile/gamestate/"))
     with GameSession(display, home, **server.env) as game:
         table = Table(game)
+        memory = game.memory(peak=True)
         table.load()
         table.wait_for_message("No saved game state found.")
+        assert game.memory(peak=True) - memory < MEMORY_ALLOWED
         assert game.stop() == 0
     assert ann.game_state == before
     assert len(server.calls_to("/api/profile/gamestate/")) == asked
@@ -282,26 +336,144 @@ def test_a_save_is_loaded_only_by_a_player_who_is_logged_in(display, server, sav
         assert game.stop() == 0
 
 
-def test_a_save_that_the_server_refuses_leaves_the_save_before_it_loadable(
-    display, server, home, saved
+@pytest.mark.parametrize(
+    ("fault", "popup", "loads"),
+    [
+        (HANG, UNCONFIRMED, "new"),
+        (DROP_SERVED, UNCONFIRMED, "new"),
+        (DROP, UNCONFIRMED, "before"),
+        (DOWN, UNCONFIRMED, "before"),
+        (ERROR_PAGE, CANNOT_SAVE, "before"),
+    ],
+    ids=[
+        "kept-and-answered-after-the-time-out",
+        "kept-and-the-connection-lost",
+        "lost-on-the-way",
+        "no-connection",
+        "refused",
+    ],
+)
+def test_after_a_save_load_takes_the_round_that_the_server_names(
+    display, server, home, saved, fault, popup, loads
 ):
     ann = server.world.accounts[EMAIL]
-    record = pickle.loads(saved[1])
+    before = pickle.loads(saved[1])
     with GameSession(display, home, **server.env) as game:
         table = Table(game)
         table.start_round()
-        server.fail(ERROR_PAGE, "/api/profile/gamestate/")
+        if fault is HANG:
+            # The link's own time-out, within the press's, so that the save waits for 1 s.
+            table.run("quenvalor.api_client._timeout = 1.0")
+        if fault is DOWN:
+            server.down()
+        else:
+            server.fail(fault, GAME_STATE)
         table.press_save_after(turns=2)
-        table.player.wait("shows('Cannot Save Game')")
-        assert table.run("shows('Unable to save game state.')")
-        assert saved_file(home).read_bytes() == saved[1]
-        assert ann.game_state == saved[2]
+        table.wait_for_popup(*popup)
+        if popup is CANNOT_SAVE:
+            # Refused: the file is put back, and no round is kept beside it.
+            assert saved_file(home).read_bytes() == saved[1]
+            assert not unsettled_file(home).exists()
+            new = None
+        else:
+            new = pickle.loads(saved_file(home).read_bytes())
+            assert new["game_state_id"] != before["game_state_id"]
+            assert pickle.loads(unsettled_file(home).read_bytes()) == [before]
 
+        table.run("quenvalor.api_client._timeout = 10.0")
         server.recover()
-        table.run("[popup.dismiss() for popup in popups()]")
+        server.up()
+        if loads == "new":
+            # A save held up reaches the server now.
+            wait_for(lambda: ann.game_state["game_state_id"] == new["game_state_id"], "the copy")
+            named = new
+        else:
+            assert ann.game_state == saved[2]
+            named = before
+        table.dismiss_popups()
         table.load()
-        game.wait_until(f"sorted(hand()) == {sorted(record['saved_hands'][0])!r}")
+        table.wait_for_hand(named)
         assert game.stop() == 0
+    # The round named is the file's now, and no other is kept.
+    assert pickle.loads(saved_file(home).read_bytes()) == named
+    assert not unsettled_file(home).exists()
+    assert ann.game_state["game_state_load_count"] == 1
+
+
+def test_a_refused_save_leaves_the_kept_rounds_and_one_taken_settles_them(
+    display, server, home, saved
+):
+    """In Chinese, which the warning speaks too. A 200 whose body cannot be read is still the
+    server's word that it took the save."""
+    before = pickle.loads(saved[1])
+    with GameSession(display, home, **server.env) as game:
+        table = Table(game)
+        table.player.press_until("root.language_button", "root.language_button.text == 'English'")
+        # Slow enough for three saves, each with its popup, before the round ends.
+        table.start_round(time_scale=0.2)
+        server.fail(DROP, GAME_STATE)
+        table.press_save_after(turns=1)
+        table.wait_for_popup(*UNCONFIRMED_IN_CHINESE)
+        unknown = saved_file(home).read_bytes()
+        assert pickle.loads(unsettled_file(home).read_bytes()) == [before]
+        table.dismiss_popups()
+
+        server.fail(ERROR_PAGE, GAME_STATE)
+        table.press_save_after(turns=2)
+        table.wait_for_popup("无法保存存档", "无法保存游戏状态。")
+        assert saved_file(home).read_bytes() == unknown
+        assert pickle.loads(unsettled_file(home).read_bytes()) == [before]
+        table.dismiss_popups()
+
+        server.fail(NOT_JSON, GAME_STATE)
+        table.press_save_after(turns=3)
+        game.frames(20)
+        assert table.run("not popups()")
+        assert not unsettled_file(home).exists()
+        taken = pickle.loads(saved_file(home).read_bytes())
+        assert taken["game_state_id"] not in (
+            before["game_state_id"],
+            pickle.loads(unknown)["game_state_id"],
+        )
+        assert game.stop() == 0
+
+
+@pytest.mark.parametrize(
+    ("file", "unsettled"),
+    [
+        ("kept", lambda record: b"\x80\x05garbage"),
+        ("kept", lambda record: pickle.dumps({"not": "a list"})),
+        ("kept", lambda record: pickle.dumps(["x" * 600_000, record])),
+        ("kept", lambda record: pickle.dumps([one_list_many_times(record)])),
+        ("missing", lambda record: pickle.dumps([["not", "a", "record"], record])),
+        ("damaged", lambda record: pickle.dumps([record])),
+    ],
+    ids=[
+        "not-a-pickle",
+        "not-a-list",
+        "too-long",
+        "no-round",
+        "a-missing-file-and-one-kept",
+        "a-damaged-file-and-one-kept",
+    ],
+)
+def test_the_rounds_kept_beside_the_file_never_stop_a_load(
+    display, server, home, saved, file, unsettled
+):
+    ann = server.world.accounts[EMAIL]
+    record = pickle.loads(saved[1])
+    unsettled_file(home).write_bytes(unsettled(record))
+    if file == "missing":
+        saved_file(home).unlink()
+    elif file == "damaged":
+        saved_file(home).write_bytes(b"\x80\x05garbage")
+    with GameSession(display, home, **server.env) as game:
+        table = Table(game)
+        table.load()
+        table.wait_for_hand(record)
+        assert game.stop() == 0
+    assert pickle.loads(saved_file(home).read_bytes()) == record
+    assert not unsettled_file(home).exists()
     assert ann.game_state == {**saved[2], "game_state_load_count": 1}
 
 

@@ -130,7 +130,8 @@ def test_save_and_load_with_a_stalling_server_each_hold_the_window_for_one_time_
     stall(server, *AFTER_THE_LOG_IN)
     waits_of(game)
     player.press_until_logged("table().save_button", "Saving game state locally")
-    player.wait("shows('Cannot Save Game')")
+    # A save whose answer never came may still have reached the server.
+    player.wait("shows('Save Not Confirmed')")
     game.run("[popup.dismiss() for popup in popups()]")
     assert all(wait < TIMEOUT + SHOWING for wait in waits_of(game))
 

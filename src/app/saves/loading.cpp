@@ -1,7 +1,13 @@
-// Loading ends the round in play first, whatever comes of it. The saved round must then be there
-// and readable, the player logged in, and the server's copy must name the same save and have been
-// loaded no more than the tuning allows. The server counts the load before the round is taken up
-// again, with the attackers' points that the server kept.
+// Loading ends the round in play first, whatever comes of it. A saved round must then be there and
+// readable, the player logged in, and the server's copy must name it and have been loaded no more
+// than the tuning allows. The rounds that it may name are the saved-round file's and the unsettled
+// ones that saves without an answer kept, in that order. Once it has named one, the others can
+// never be named again: the one named becomes the file's, and the unsettled ones go. The server
+// counts the load before the round is taken up again, with the attackers' points that it kept.
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "app/dialogs/message_popup.h"
 #include "app/round/round.h"
@@ -35,6 +41,48 @@ constexpr Text kLimit{
     "The saved game state has been loaded {} times, \nand cannot be loaded again.",
     "存档资料已被载入（{}次），无法再载入。"};
 
+// The rounds that the server's copy may name, the saved-round file's first when it is readable.
+struct Candidates {
+    std::vector<game::RoundSnapshot> rounds;
+    bool has_file_round = false;
+};
+
+Candidates read_candidates() {
+    Candidates candidates;
+    if (auto snapshot = read_snapshot(kLocalvault.call("load_game_state"))) {
+        candidates.rounds.push_back(std::move(*snapshot));
+        candidates.has_file_round = true;
+    }
+    const Object unsettled = kLocalvault.call("load_unsettled_states", nb::list());
+    if (!nb::isinstance<nb::list>(unsettled)) return candidates;
+    std::size_t read = 0;
+    for (const nb::handle each : unsettled) {
+        if (read++ == kMostUnsettled) break;
+        if (auto snapshot = read_snapshot(each)) candidates.rounds.push_back(std::move(*snapshot));
+    }
+    return candidates;
+}
+
+// Whether the server's copy names the round: by its id, or by none when it has none.
+bool names(const Object& copy, const game::RoundSnapshot& snapshot) {
+    const std::string& id = snapshot.game_state_id;
+    const std::optional<std::string> saved_id = id.empty() ? std::nullopt : std::optional(id);
+    return saved_id == game_state_id_of(copy);
+}
+
+// The round named becomes the file's, and the unsettled ones go; they stay when the file cannot be
+// written.
+void settle(const Candidates& candidates, std::size_t named) {
+    try {
+        if (!candidates.has_file_round || named > 0) {
+            kLocalvault.call("save_game_state", to_record(candidates.rounds[named]));
+        }
+        kLocalvault.call("unsettled_states_path").call("unlink", "missing_ok"_a = true);
+    } catch (const nb::python_error& error) {
+        root_log.error("Could not settle the saved game states: {}", error);
+    }
+}
+
 void show(const Text& text) {
     const Shell& shell = app::shell();
     shell.table.show_text(shell.text(text));
@@ -51,7 +99,7 @@ void start_round(const game::SavedRound& saved) {
 }
 
 // After the verifying text is on the screen: the server's word, then the round.
-void start_load_game(const game::RoundSnapshot& snapshot) {
+void start_load_game(const Candidates& candidates) {
     // All that this press sends shares one time-out.
     const services::ActionScope action;
     Shell& shell = app::shell();
@@ -60,12 +108,13 @@ void start_load_game(const game::RoundSnapshot& snapshot) {
         show(kNoCopy);
         return;
     }
-    const std::string& id = snapshot.game_state_id;
-    const std::optional<std::string> saved_id = id.empty() ? std::nullopt : std::optional(id);
-    if (saved_id != game_state_id_of(copy)) {
+    const auto named = std::ranges::find_if(
+        candidates.rounds, [&](const game::RoundSnapshot& each) { return names(copy, each); });
+    if (named == candidates.rounds.end()) {
         show(kMismatch);
         return;
     }
+    settle(candidates, static_cast<std::size_t>(named - candidates.rounds.begin()));
     const std::int64_t load_count =
         services::number_field(copy, "game_state_load_count", services::kRecordRange, 0);
     const std::int64_t max_load_count = shell.tuning.max_load_count;
@@ -79,7 +128,7 @@ void start_load_game(const game::RoundSnapshot& snapshot) {
     const game::Score total =
         services::number_field(copy, "game_state_total_scores", services::kSavedPointsRange, 0);
     bridge::post(kStartDelay, start_round,
-                 game::SavedRound{.snapshot = snapshot, .total_attack_score = total});
+                 game::SavedRound{.snapshot = *named, .total_attack_score = total});
 }
 
 }  // namespace
@@ -89,9 +138,8 @@ void load_game(Shell& shell) {
     join_table();
     shell.game.clear_game_state();
     root_log.info("Cleared previous game state.");
-    const std::optional<game::RoundSnapshot> snapshot =
-        read_snapshot(kLocalvault.call("load_game_state"));
-    if (!snapshot) {
+    Candidates candidates = read_candidates();
+    if (candidates.rounds.empty()) {
         show(kNoSave);
         return;
     }
@@ -100,7 +148,7 @@ void load_game(Shell& shell) {
         return;
     }
     show(kVerifying);
-    bridge::post(kServerDelay, start_load_game, *snapshot);
+    bridge::post(kServerDelay, start_load_game, std::move(candidates));
 }
 
 }  // namespace quenvalor::app::saves

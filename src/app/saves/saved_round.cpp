@@ -1,5 +1,8 @@
 #include "app/saves/saved_round.h"
 
+#include <cstddef>
+#include <vector>
+
 #include <nanobind/stl/array.h>
 
 #include "bridge/log.h"
@@ -10,6 +13,33 @@ namespace quenvalor::app {
 namespace {
 
 using game::RoundSnapshot;
+
+// The most values that a record may hold, each list, tuple and dictionary and each of their items
+// counted every time that it is met: a round's record held 389 at the deal and 590 after 15
+// tricks. A pickle can hold one list many times over in a few bytes, and each time would become a
+// copy: 3.7 KB of a trick held 500 times, of its play 500 times and of its card 500 times raised
+// the game's peak memory by 255 MB.
+constexpr std::size_t kMostValues = 10'000;
+
+// Whether the value holds no more than `kMostValues`; a list that holds itself does not.
+bool is_within_bounds(nb::handle value) {
+    std::vector<nb::handle> pending{value};
+    for (std::size_t met = 0; !pending.empty(); ++met) {
+        if (met == kMostValues) return false;
+        const nb::handle next = pending.back();
+        pending.pop_back();
+        if (nb::isinstance<nb::list>(next) || nb::isinstance<nb::tuple>(next)) {
+            for (const nb::handle item : next)
+                pending.push_back(item);
+        } else if (nb::isinstance<nb::dict>(next)) {
+            for (const auto [key, item] : nb::borrow<nb::dict>(next)) {
+                pending.push_back(key);
+                pending.push_back(item);
+            }
+        }
+    }
+    return true;
+}
 
 // Reads the key into the member when it is there; false when it holds something else.
 template <typename T>
@@ -38,6 +68,10 @@ nb::dict to_record(const RoundSnapshot& snapshot) {
 
 std::optional<RoundSnapshot> read_snapshot(nb::handle stored) {
     if (!nb::isinstance<nb::dict>(stored)) return std::nullopt;
+    if (!is_within_bounds(stored)) {
+        bridge::root_log.warning("The saved game state holds more values than a round can.");
+        return std::nullopt;
+    }
     const auto record = nb::borrow<nb::dict>(stored);
     RoundSnapshot snapshot;
     snapshot.game_state_id = game_state_id_of(record).value_or("");

@@ -1,8 +1,11 @@
 // The saved-round file holds one round snapshot as a pickled record of plain values: seventeen
 // keys, cards as (rank, suit) pairs, tricks as lists of (player_id, cards) pairs and the void
-// seats by suit. The server's copy of the save names the same snapshot by its id.
+// seats by suit. The server's copy of the save names the same snapshot by its id. The unsettled
+// file holds a list of such records, newest first: the rounds that the server may still name
+// after saves whose answer never came.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,6 +13,10 @@
 #include "game/state.h"
 
 namespace quenvalor::app {
+
+// The most rounds that the unsettled file keeps, and Load reads of it: a save without an answer
+// keeps one more.
+inline constexpr std::size_t kMostUnsettled = 8;
 
 nb::dict to_record(const game::RoundSnapshot& snapshot);
 

@@ -18,6 +18,8 @@ from .endpoints import make_app
 from .faults import (
     CUT_OFF,
     DRIP,
+    DROP,
+    DROP_SERVED,
     EMPTY,
     ERROR_PAGE,
     HANG,
@@ -25,6 +27,7 @@ from .faults import (
     WRONG_SHAPE,
     Answer,
     Drip,
+    Drop,
     answer,
     redirect,
 )
@@ -33,6 +36,8 @@ from .world import PASSWORD, Account, World
 __all__ = [
     "CUT_OFF",
     "DRIP",
+    "DROP",
+    "DROP_SERVED",
     "EMPTY",
     "ERROR_PAGE",
     "HANG",
@@ -64,6 +69,12 @@ class Call:
 class _QuietHandler(WSGIRequestHandler):
     def log(self, *_):
         pass
+
+
+def _hang_up(connection, response):
+    """Closes the connection, so that the reply that the server goes on to write reaches no one."""
+    connection.shutdown(socket.SHUT_RDWR)
+    return response
 
 
 class Server:
@@ -108,8 +119,8 @@ class Server:
         return [call for call in self.calls if call.path == path and method in (None, call.method)]
 
     def fail(self, fault, path=None):
-        """Meets requests for `path`, or all of them, with an `Answer`, `DRIP` or `HANG` until
-        `recover`."""
+        """Meets requests for `path`, or all of them, with an `Answer`, `DRIP`, a `Drop` or `HANG`
+        until `recover`."""
         self._faults[path] = fault
 
     def recover(self):
@@ -150,4 +161,10 @@ class Server:
             recovered.wait()
         if isinstance(fault, Drip):
             return fault.response(recovered)
+        if isinstance(fault, Drop):
+            connection = request.environ["werkzeug.socket"]
+            if fault.served:
+                flask.after_this_request(lambda response: _hang_up(connection, response))
+                return None
+            return _hang_up(connection, flask.Response())
         return fault.response() if isinstance(fault, Answer) else None

@@ -54,7 +54,17 @@ class Drip:
         )
 
 
+@dataclass(frozen=True)
+class Drop:
+    """The connection closed with no reply: before the endpoint is run, or once it has been when
+    `served`, so that what it did stands though the client never hears of it."""
+
+    served: bool = False
+
+
 DRIP = Drip()
+DROP = Drop()
+DROP_SERVED = Drop(served=True)
 HANG = object()
 CUT_OFF = Answer(200, '{"user": {"nick', bytes_withheld=100)
 ERROR_PAGE = Answer(500, "<html><h1>Server Error</h1></html>", "text/html")
