@@ -82,11 +82,25 @@ def font_file(weight):
     return ASSETS / "fonts" / f"NotoSansSC-{weight}.ttf"
 
 
+# Names as players write them, the last two with their accents as combining marks.
+NAMES = [
+    "Nguyễn Thị Phương Thảo",
+    "Ștefan Țurcanu",
+    "Əli Məmmədov",
+    "Ївга Ґалущак",
+    "Ђорђе Љубичић",
+    "Μιχάλης Παπαδόπουλος",
+    "O\u0323la\u0301yi\u0301nka\u0301 Ade\u0301ba\u0301yo\u0323\u0300",
+    "S\u0327ebnem Kılıc\u0327",
+]
+
+
 @pytest.mark.parametrize("weight", ["Regular", "Bold"])
-def test_the_fonts_cover_the_interface_and_the_whole_repertoire(weight):
+def test_the_fonts_cover_the_interface_the_whole_repertoire_and_the_names(weight):
     with TTFont(font_file(weight)) as face:
         covered = set(map(chr, face.getBestCmap()))
-    assert (characters_shown() | set(map(chr, fonts.repertoire()))) - covered == set()
+    shown = characters_shown() | set(map(chr, fonts.repertoire())) | set("".join(NAMES))
+    assert shown - covered == set()
 
 
 def ink(face, text):
@@ -98,17 +112,20 @@ def ink(face, text):
 
 @pytest.mark.parametrize("weight", ["Regular", "Bold"])
 def test_the_letters_taken_from_noto_sans_draw_as_letters_of_their_own(weight):
-    face = ImageFont.truetype(font_file(weight), 32)
+    # Glyph by glyph, as no shaper draws them: one would hide the invisible marks whatever they look
+    # like in the font.
+    face = ImageFont.truetype(font_file(weight), 32, layout_engine=ImageFont.Layout.BASIC)
     box = ink(face, "\ue000")  # No font of the game has this character: the missing-glyph box.
-    letters = "ĄćČĎęĞğĦİıĲĸŁłŅŐőŘřŚşŠťŦŮűŸŻžſ‗‛‟‣․‱‴‸"
+    letters = "ĄćČĎęĞğĦİıĲĸŁłŅŐőŘřŚşŠťŦŮűŸŻžſ‗‛‟‣․‱‴‸ƀǅșȚəƏΐΆώϋϗϰЀїЄґўђЉњћџѣҐӝӸ"
     drawn = {letter: ink(face, letter) for letter in letters}
     for letter, pixels in drawn.items():
         assert pixels.sum() > 10, letter
         assert (pixels != box).sum() > 20, letter
     for one, other in combinations(letters, 2):
         assert (drawn[one] != drawn[other]).sum() > 10, (one, other)
-    # The characters that steer the direction of a text are drawn as nothing and take no room.
-    for mark in "\u202a\u202b\u202c\u202d\u202e":
+    # The characters that steer the direction of a text, and the grapheme joiner, are drawn as
+    # nothing and take no room.
+    for mark in "\u202a\u202b\u202c\u202d\u202e\u034f":
         assert face.getlength(f"A{mark}B") == face.getlength("AB")
         assert (ink(face, f"A{mark}B") == ink(face, "AB")).all()
 
@@ -118,13 +135,33 @@ def test_the_letters_taken_from_noto_sans_are_as_tall_as_the_faces_own(weight):
     # Noto Sans's capitals, unscaled, would stand 19 or 27 units lower.
     with TTFont(font_file(weight)) as face:
         glyphs, names = face.getGlyphSet(), face.getBestCmap()
-        for borrowed, own in ["ŁL", "ĦH", "ıx", "ĸx"]:
+        for borrowed, own in ["ŁL", "ĦH", "ıx", "ĸx", "ƏO", "ϲο", "џц"]:
             extents = []
             for letter in (borrowed, own):
                 pen = BoundsPen(glyphs)
                 glyphs[names[ord(letter)]].draw(pen)
                 extents.append(np.array(pen.bounds[1::2]))
             assert np.abs(extents[0] - extents[1]).max() <= 10, borrowed
+
+
+# The marks that stand beside their letter (a comma above right, the horn, a dot above right), or
+# across it and the next.
+BESIDE = {0x0315, 0x031B, 0x0358, *range(0x035C, 0x0363)}
+
+
+@pytest.mark.parametrize("weight", ["Regular", "Bold"])
+def test_a_combining_mark_takes_no_room_and_stands_over_the_letter_before_it(weight):
+    # As the game's text draws a mark that no character holds together with its letter: the fonts
+    # have no positioning of marks for it to apply.
+    face = ImageFont.truetype(font_file(weight), 32, layout_engine=ImageFont.Layout.BASIC)
+    for letter in "xo":
+        alone = ink(face, letter)
+        columns = np.flatnonzero(alone.any(axis=0))
+        for code in sorted(set(fonts.MARKS) - BESIDE - fonts.INVISIBLE):
+            marked = letter + chr(code)
+            assert face.getlength(marked) == face.getlength(letter), f"U+{code:04X}"
+            added = np.flatnonzero((ink(face, marked) & ~alone).any(axis=0))
+            assert columns[0] <= (added[0] + added[-1]) / 2 <= columns[-1], f"U+{code:04X}"
 
 
 def test_the_build_names_the_characters_that_no_glyph_draws():
