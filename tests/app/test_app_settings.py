@@ -278,6 +278,7 @@ def test_apply_tells_the_server_of_a_logged_in_players_settings_once(display, tm
     assert sent == [{"language": "en", "avatar": "avatar_47.png", "nickname": "Zoe"}]
 
 
+TITLE = {"ENG": "Game Settings", "CHN": "游戏设置"}
 APPLY = {"ENG": "Apply", "CHN": "保存设置"}
 NOT_ON_ACCOUNT = {
     "ENG": "Settings kept on this device, but not on your account.",
@@ -308,7 +309,8 @@ def test_apply_that_the_account_does_not_take_says_so_and_keeps_the_settings_her
                 server.fail(HANG, "/api/profile/update/")
             else:
                 server.down()
-            settings.player.press_until("root.settings_button", "popups()")
+            settings.player.wait("not popups()")
+            settings.player.press_until("root.settings_button", f"shows({TITLE[language]!r})")
             settings.player.fill("Zoe")
             settings.press(APPLY[language])
             game.wait_until(f"root.message_label.text == {NOT_ON_ACCOUNT[language]!r}")
