@@ -76,6 +76,8 @@ struct AccountSettings {
     bool nickname = false;
 
     static constexpr AccountSettings all() { return {true, true, true}; }
+
+    bool operator==(const AccountSettings&) const = default;
 };
 
 struct Session {

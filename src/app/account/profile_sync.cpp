@@ -152,8 +152,7 @@ void count_login_day(Shell& shell, const nb::dict& profile) {
 }
 
 bool has_account_settings(const Session& session) {
-    const AccountSettings known = session.settings_for_account;
-    return known.language && known.avatar && known.nickname;
+    return session.settings_for_account == AccountSettings::all();
 }
 
 bool is_ui_thread() {
@@ -294,7 +293,7 @@ void take_up_late_profile(const nb::dict& profile) {
 
 SettingsPush push_settings(const Shell& shell, const std::string& server_language) {
     const AccountSettings may = shell.session.settings_for_account;
-    if (!may.language && !may.avatar && !may.nickname) {
+    if (may == AccountSettings{}) {
         root_log.info("The settings are not the account's, so the server keeps its own.");
         return SettingsPush::NothingSent;
     }
