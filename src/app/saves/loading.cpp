@@ -53,11 +53,7 @@ Candidates read_candidates() {
         candidates.rounds.push_back(std::move(*snapshot));
         candidates.has_file_round = true;
     }
-    const Object unsettled = kLocalvault.call("load_unsettled_states", nb::list());
-    if (!nb::isinstance<nb::list>(unsettled)) return candidates;
-    std::size_t read = 0;
-    for (const nb::handle each : unsettled) {
-        if (read++ == kMostUnsettled) break;
+    for (const nb::handle each : unsettled_records()) {
         if (auto snapshot = read_snapshot(each)) candidates.rounds.push_back(std::move(*snapshot));
     }
     return candidates;
@@ -77,7 +73,7 @@ void settle(const Candidates& candidates, std::size_t named) {
         if (!candidates.has_file_round || named > 0) {
             kLocalvault.call("save_game_state", to_record(candidates.rounds[named]));
         }
-        kLocalvault.call("unsettled_states_path").call("unlink", "missing_ok"_a = true);
+        forget_unsettled();
     } catch (const nb::python_error& error) {
         root_log.error("Could not settle the saved game states: {}", error);
     }

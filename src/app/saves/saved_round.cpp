@@ -14,6 +14,8 @@ namespace {
 
 using game::RoundSnapshot;
 
+constexpr bridge::Import kLocalvault{"Quen5Code.localvault"};
+
 // The most values that a record may hold, each list, tuple and dictionary and each of their items
 // counted every time that it is met: a round's record held 389 at the deal and 590 after 15
 // tricks. A pickle can hold one list many times over in a few bytes, and each time would become a
@@ -104,6 +106,21 @@ std::optional<RoundSnapshot> read_snapshot(nb::handle stored) {
 
 std::optional<std::string> game_state_id_of(nb::handle record) {
     return bridge::field<std::string>(record, "game_state_id");
+}
+
+nb::list unsettled_records() {
+    const bridge::Object stored = kLocalvault.call("load_unsettled_states", nb::list());
+    nb::list records;
+    if (!nb::isinstance<nb::list>(stored)) return records;
+    for (const nb::handle each : stored) {
+        if (nb::len(records) == kMostUnsettled) break;
+        records.append(each);
+    }
+    return records;
+}
+
+void forget_unsettled() {
+    kLocalvault.call("unsettled_states_path").call("unlink", "missing_ok"_a = true);
 }
 
 }  // namespace quenvalor::app

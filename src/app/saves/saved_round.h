@@ -28,4 +28,11 @@ std::optional<game::RoundSnapshot> read_snapshot(nb::handle stored);
 // The id that a record or the server's copy names the save by; none when it holds no text.
 std::optional<std::string> game_state_id_of(nb::handle record);
 
+// The unsettled file's records as they were stored, newest first and `kMostUnsettled` at most;
+// none when there is no file, or it holds no list.
+nb::list unsettled_records();
+// The server's word has settled which round it names, so the unsettled file goes. Raises as the
+// file system does.
+void forget_unsettled();
+
 }  // namespace quenvalor::app

@@ -90,12 +90,9 @@ void keep_unsettled(const Object& before) {
         const std::optional<std::string> id = game_state_id_of(before);
         nb::list kept;
         kept.append(before);
-        const Object stored = kLocalvault.call("load_unsettled_states", nb::list());
-        if (nb::isinstance<nb::list>(stored)) {
-            for (const nb::handle each : stored) {
-                if (nb::len(kept) == kMostUnsettled) break;
-                if (game_state_id_of(each) != id) kept.append(each);
-            }
+        for (const nb::handle each : unsettled_records()) {
+            if (nb::len(kept) == kMostUnsettled) break;
+            if (game_state_id_of(each) != id) kept.append(each);
         }
         kLocalvault.call("save_unsettled_states", kept);
     } catch (const nb::python_error& error) {
@@ -105,7 +102,7 @@ void keep_unsettled(const Object& before) {
 
 void settle() {
     try {
-        kLocalvault.call("unsettled_states_path").call("unlink", "missing_ok"_a = true);
+        forget_unsettled();
     } catch (const nb::python_error& error) {
         root_log.error("Could not remove the unsettled game states: {}", error);
     }
