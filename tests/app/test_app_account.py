@@ -169,9 +169,7 @@ def test_leaving_the_account_closes_the_friends_panel_and_its_heartbeat(display,
             wait_for(lambda: len(server.calls_to("/api/heartbeat/")) >= 2, "a second heartbeat")
             player.run(f"service = {panel}[0].service")
             if leaving == "log-out":
-                player.press_until("table().login_button", "shows('Yes')")
-                player.press_text("Yes")
-                player.wait("table().message_label.text == 'Logged out.'")
+                player.log_out()
             else:
                 # The panel lies over the Account button, which takes a release again once the
                 # pause after the first opening has passed.

@@ -195,9 +195,7 @@ def test_a_log_in_whose_profile_never_loads_sends_no_records_over_the_accounts(
         player = Player(game)
         player.open_table()
         player.log_in_through_form(EMAIL, PASSWORD)
-        player.press_until("table().login_button", "shows('Yes')")
-        player.press_text("Yes")
-        player.wait("table().message_label.text == 'Logged out.'")
+        player.log_out()
     assert not server.calls_to(PROGRESS)
     assert (ann.profile["current_level"], ann.profile["current_exp"]) == (12, 900)
 
@@ -365,9 +363,7 @@ def test_a_round_while_the_server_fails_goes_on_and_its_progress_goes_up_later(
         player.play_a_round()
         assert (ann.profile["current_level"], ann.profile["total_losing_rounds"]) == (12, 0)
         server.recover()
-        player.press_until("table().login_button", "shows('Yes')")
-        player.press_text("Yes")
-        player.wait("table().message_label.text == 'Logged out.'")
+        player.log_out()
     sent = server.calls_to(PROGRESS)[-1].json
     assert sent["total_winning_rounds"] + sent["total_losing_rounds"] == 1
     assert (sent["current_level"], sent["current_exp"]) > (12, 900)
@@ -463,9 +459,7 @@ def test_a_log_in_without_its_profile_sends_none_of_the_games_own_settings_over_
     player.press_text("Apply")
     player.wait("not popups()")
     assert player.message() != "Settings kept on this device, but not on your account."
-    player.press_until("table().login_button", "shows('Yes')")
-    player.press_text("Yes")
-    player.wait("table().message_label.text == 'Logged out.'")
+    player.log_out()
     assert settings_sent(server) == []
     assert {key: eve.profile[key] for key in EVES} == EVES
 
@@ -479,9 +473,7 @@ def test_what_the_player_changes_after_such_a_log_in_goes_up_and_nothing_else(
     player.press_text("Apply")
     player.wait("not popups()")
     player.press_until("table().language_button", "table().login_button.text == '登出'")
-    player.press_until("table().login_button", "shows('是')")
-    player.press_text("是")
-    player.wait("table().message_label.text == '已登出游戏。'")
+    player.log_out("是", "已登出游戏。")
     assert settings_sent(server) == [
         {"nickname": "Zoe"},
         {"language": "zh-hans"},
@@ -496,9 +488,7 @@ def test_the_profile_that_comes_later_is_taken_up_as_after_a_log_in(server, eve_
     assert player.run("table().player_name_label[0].text") == "Eve-Server"
     assert player.run("table().player_img[0].source").endswith("avatar_9.png")
     player.run("[popup.dismiss() for popup in popups()]")
-    player.press_until("table().login_button", "shows('是')")
-    player.press_text("是")
-    player.wait("table().message_label.text == '已登出游戏。'")
+    player.log_out("是", "已登出游戏。")
     assert settings_sent(server)[-1] == {
         "language": "zh-hans",
         "avatar": "avatar_9.png",

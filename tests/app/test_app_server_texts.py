@@ -272,9 +272,7 @@ def test_the_nickname_goes_back_to_the_server_as_it_came(display, tmp_path, serv
         assert seat_and_settings(game, tmp_path) == [cut(nickname, NAME), nickname]
 
         updates = len(server.calls_to("/api/profile/update/"))
-        player.press_until("table().login_button", "shows('Yes')")
-        player.press_text("Yes")
-        player.wait("table().message_label.text == 'Logged out.'")
+        player.log_out()
         assert [update.get("nickname") for update in profile_updates(server, updates)] == [nickname]
         assert ann.profile["nickname"] == nickname
         game.close_at_once()

@@ -147,6 +147,12 @@ class Player:
         self.press_text("Login")
         self.wait("table().login_button.text == 'Log Out'")
 
+    def log_out(self, yes="Yes", logged_out="Logged out."):
+        """Yes to the log-out's question, in the table's language, until the table says so."""
+        self.press_until("table().login_button", f"shows({yes!r})")
+        self.press_text(yes)
+        self.wait(f"table().message_label.text == {logged_out!r}")
+
     def play_a_round(self, rounds_before=0, time_scale=0.05):
         """One round from New to its end, quickly: the computers host, and auto play plays."""
         self.run(
