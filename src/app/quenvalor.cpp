@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/account/module.h"
+#include "app/account/session.h"
 #include "app/dialogs/message_popup.h"
 #include "app/dialogs/module.h"
 #include "app/round/round.h"
@@ -14,6 +15,7 @@
 #include "app/startup/app.h"
 #include "app/startup/network.h"
 #include "app/table/screen.h"
+#include "app/table/switches.h"
 #include "bridge/files.h"
 #include "bridge/log.h"
 #include "bridge/record.h"
@@ -170,12 +172,8 @@ void set_gui_language_of(const std::string& to_language, bool is_initialization)
     Shell& shell = app::shell();
     const bridge::Language language = bridge::language_of(to_language);
     set_gui_language(shell.texts, language, is_initialization);
-    shell.session.settings_for_account.language = true;
-    const Config& config = shell.config;
-    if (shell.session.is_logged_in && is_connected(config.probe_host, config.probe_port)) {
-        shell.api_client.call("update_profile_settings",
-                              "language"_a = std::string(bridge::kServerLanguageCode.in(language)));
-    }
+    account::note_change(shell, AccountSetting::Language);
+    push_language(shell, language);
 }
 
 Object open_urls(const std::string& web_url) {

@@ -16,6 +16,14 @@ char suit_digit(rules::Suit suit) {
 
 }  // namespace
 
+void Session::begin() {
+    ++login;
+    records_from_account = false;
+    has_profile = false;
+    settings_for_account = {};
+    changes = {};
+}
+
 Shell& make_shell() {
     the_shell = new Shell;  // NOLINT(cppcoreguidelines-owning-memory): never freed, on purpose.
     return *the_shell;

@@ -67,26 +67,36 @@ struct Notices {
     std::string exp_award_msg;     // The table's first message when there is no version notice.
 };
 
-// Which of the player's settings may go up over the account's own: each one that the game read
-// from the account, or that the player changed once logged in. After a log-in whose profile never
-// came, the others are the game's own values, and sending them would overwrite the account's.
-struct AccountSettings {
-    bool language = false;
-    bool avatar = false;
-    bool nickname = false;
-
-    static constexpr AccountSettings all() { return {true, true, true}; }
-
-    bool operator==(const AccountSettings&) const = default;
-};
-
+// What the game reads, shows, keeps and sends of the account belongs to one log-in. Every log-in
+// and every log-out begins another, and an answer to a call of one that has ended belongs to
+// nobody here: it is dropped.
 struct Session {
     bool is_logged_in = false;
+    // Counts the log-ins and log-outs of the run.
+    std::uint64_t login = 0;
     // The records came from the account, or it is new: only then may they go up over its own.
     bool records_from_account = false;
+    // A profile of this log-in has been read: the settings that it left are the account's own.
+    bool has_profile = false;
+    // Which of the player's settings may go up over the account's own: each one that the game read
+    // from the account, or that the player changed once logged in. After a log-in whose profile
+    // never came, the others are the game's own values, and sending them would overwrite the
+    // account's.
     AccountSettings settings_for_account;
+    // The player's changes of each of those settings in this log-in, counted, so that a profile
+    // asked for before one of them is known to be older than it.
+    AccountFields<std::uint32_t> changes;
     bool is_connected = false;  // As the probe found it at the start.
     std::string install_id;
+
+    // A log-in begins, or a log-out leaves none: nothing of the last one's is this one's.
+    void begin();
+};
+
+// A profile as it was asked for: under which log-in, and after how many changes of each setting.
+struct ProfileAsk {
+    std::uint64_t login = 0;
+    AccountFields<std::uint32_t> changes;
 };
 
 class Shell {

@@ -4,12 +4,17 @@
 // block for the server's time-out, so the application guards what it shares with its UI thread.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "game/progression.h"
 
 namespace quenvalor::game {
+
+// Who is logged in, as a number that every log-in and every log-out changes: a round's end reads,
+// keeps and sends what it does under the log-in in which it began.
+using Login = std::uint64_t;
 
 struct Profile {
     PlayerRecords records;
@@ -22,6 +27,7 @@ public:
     virtual ~Account() = default;
 
     [[nodiscard]] virtual bool is_logged_in() const = 0;
+    [[nodiscard]] virtual Login login() const = 0;
     // The connectivity probe.
     [[nodiscard]] virtual bool is_connected() = 0;
     [[nodiscard]] virtual std::string nickname() const = 0;
@@ -29,13 +35,15 @@ public:
 
     // The records kept on this device.
     [[nodiscard]] virtual PlayerRecords records() const = 0;
-    virtual void keep_records(const PlayerRecords& records) = 0;
+    // Each of the calls that take a `login` does nothing, and answers as a failure does, once that
+    // log-in has ended.
+    virtual void keep_records(Login login, const PlayerRecords& records) = 0;
 
     // The server. Each call fails quietly, and the server client logs why.
     // True when the server took the scores.
-    virtual bool upload_scores(const RoundScores& scores) = 0;
-    [[nodiscard]] virtual std::optional<Profile> fetch_profile() = 0;
-    virtual void upload_records(const PlayerRecords& records) = 0;
+    virtual bool upload_scores(Login login, const RoundScores& scores) = 0;
+    [[nodiscard]] virtual std::optional<Profile> fetch_profile(Login login) = 0;
+    virtual void upload_records(Login login, const PlayerRecords& records) = 0;
 };
 
 }  // namespace quenvalor::game

@@ -38,11 +38,12 @@ void Round::finish_round() {
         state_.total_attack_score = calculate_total_score(scores);
     }
     const Score total = state_.total_attack_score;
+    const Login login = account_.login();
     const bool is_logged_in = account_.is_logged_in();
     bool is_uploaded = false;
     if (is_logged_in) {
         link_.check();
-        is_uploaded = account_.upload_scores(capped(scores));
+        is_uploaded = account_.upload_scores(login, capped(scores));
         link_.pause(kAfterUpload);
     }
 
@@ -56,7 +57,8 @@ void Round::finish_round() {
     link_.play_sound(is_in_winning_team ? Sound::Won : Sound::Lost);
 
     const Tuning tuning = account_.tuning();
-    PlayerRecords before = account_.records();
+    const PlayerRecords kept = account_.records();
+    PlayerRecords before = kept;
     // The bar's maximum: a record that has never been updated holds no true one.
     before.next_level_exp = calculate_next_level_exp(before.current_level, tuning);
     link_.post(kPostDelay, [is_in_winning_team, before](Table& table) {
@@ -64,8 +66,8 @@ void Round::finish_round() {
     });
     link_.pause(kPopupShown);
 
-    const auto [records, promotion] =
-        update_records(is_in_winning_team, total, is_uploaded, tuning);
+    const auto [records, promotion] = update_records(
+        {.login = login, .kept = kept}, is_in_winning_team, total, is_uploaded, tuning);
     link_.post(kPostDelay, [promotion, records](Table& table) {
         table.update_records_popup(promotion, records);
     });
@@ -81,7 +83,7 @@ void Round::finish_round() {
         if (account_.is_connected()) {
             link_.log(LogLevel::Info, "Updating player records on server...");
             link_.check();
-            account_.upload_records(records);
+            account_.upload_records(login, records);
             link_.pause(kAfterUpload);
         }
     } else if (register_reminder_count >= kRegisterReminderRounds) {
@@ -94,10 +96,11 @@ void Round::finish_round() {
     link_.log(LogLevel::Info, "==== Game over for this round. =====");
 }
 
-std::pair<PlayerRecords, Promotion> Round::update_records(bool is_in_winning_team, Score total,
+std::pair<PlayerRecords, Promotion> Round::update_records(const Keeper& keeper,
+                                                          bool is_in_winning_team, Score total,
                                                           bool is_uploaded, const Tuning& tuning) {
     link_.check();
-    const std::optional<Profile> profile = account_.fetch_profile();
+    const std::optional<Profile> profile = account_.fetch_profile(keeper.login);
     PlayerRecords records;
     if (profile) {
         records = profile->records;
@@ -106,14 +109,14 @@ std::pair<PlayerRecords, Promotion> Round::update_records(bool is_in_winning_tea
     } else {
         link_.log(LogLevel::Info,
                   "Failed to load profile. Cannot update player records to server.");
-        records = account_.records();
+        records = keeper.kept;
     }
     const Promotion promotion = update_player_records(
         records,
         {.total_attack_score = total, .is_in_winning_team = is_in_winning_team, .is_1v3 = is_1v3_},
         tuning);
     link_.check();
-    account_.keep_records(records);
+    account_.keep_records(keeper.login, records);
     return {records, promotion};
 }
 

@@ -94,7 +94,14 @@ private:
 
     // finish.cpp
     void finish_round();
-    std::pair<PlayerRecords, Promotion> update_records(bool is_in_winning_team, Score total,
+    // The log-in under which a round's end began, and the records that it kept on this device
+    // then, which the round builds on when the profile cannot be had.
+    struct Keeper {
+        Login login = 0;
+        PlayerRecords kept;
+    };
+    std::pair<PlayerRecords, Promotion> update_records(const Keeper& keeper,
+                                                       bool is_in_winning_team, Score total,
                                                        bool is_uploaded, const Tuning& tuning);
     void celebrate(Celebration celebration, bool is_in_winning_team, Seconds shown);
     std::pair<int, int> count_round();

@@ -121,7 +121,7 @@ Actions& shared_actions() {
 bridge::Seconds allowed_time(bridge::Seconds timeout) {
     const bridge::Seconds allowed = shared_actions().allowance(timeout);
     if (allowed <= bridge::Seconds::zero()) {
-        raise_failure("ConnectionError",
+        raise_failure("ConnectTimeout",
                       "Not sent: an earlier call of the same action found no answer in time.");
     }
     return allowed;
@@ -335,6 +335,16 @@ Failure failure_of(const std::exception& error) {
 
 bool is_client_failure(const std::exception& error) {
     return is(error, "RequestException");
+}
+
+bool is_unsent(const std::exception& error) {
+    if (is(error, "ConnectTimeout") || is(error, "InvalidHeader")) return true;
+    if (!is(error, "ConnectionError")) return false;
+    // The HTTP client wraps the failure of its connection pool, whose reason is the connect's own.
+    const Object reasons = dynamic_cast<const nb::python_error&>(error).value().attr("args");
+    if (nb::len(reasons) == 0) return false;
+    const Object reason = nb::getattr(reasons[0], "reason", reasons[0]);
+    return nb::isinstance(reason, Import{"urllib3.exceptions", "NewConnectionError"}.get());
 }
 
 int status_of(const bridge::Object& reply) {

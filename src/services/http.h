@@ -41,7 +41,8 @@ inline constexpr std::size_t kLoggedLength = 300;
 //   no credentials from the user's own files: the proxies and the certificates to trust come from
 //   the environment, as the HTTP client takes them, but no password from ~/.netrc.
 // - Within an action (`ActionScope`) it takes no more than the action has left, and is not made
-//   at all once another call of the action has failed for want of an answer.
+//   at all once another call of the action has failed for want of an answer: it fails then with
+//   the HTTP client's `ConnectTimeout`, as a call that had no time left to connect.
 // Each failure raises a `requests.RequestException`. The options that would switch a bound off,
 // `timeout`, `stream` and `hooks`, are refused with a `TypeError`. The name lookup before the
 // connect is the system's, and no deadline bounds it.
@@ -58,8 +59,8 @@ inline constexpr bridge::Seconds kActionTimeout{10};
 
 // While it lives, the calls that this thread makes are one action's: each gets no more than the
 // action has left of `limit`, and once one has timed out or found no connection, `fetch` fails the
-// rest at once with the HTTP client's `ConnectionError`, so that each caller answers as it does
-// offline. The UI thread makes one around all that a press of the player sends.
+// rest at once with the HTTP client's `ConnectTimeout`, a connection error, so that each caller
+// answers as it does offline. The UI thread makes one around all that a press of the player sends.
 class ActionScope {
 public:
     explicit ActionScope(bridge::Seconds limit = kActionTimeout);
@@ -105,6 +106,12 @@ Failure failure_of(const std::exception& error);
 
 // Any failure of the HTTP client itself, a body that does not decode included.
 bool is_client_failure(const std::exception& error);
+
+// Whether a call failed before anything of it could reach the server: no connection could be
+// opened (refused, no route, no such host), or none within the time left, the calls of an action
+// after one has failed included, or a header could not be sent. Any other failure may have come
+// after the request went out.
+bool is_unsent(const std::exception& error);
 
 int status_of(const bridge::Object& reply);
 

@@ -1,7 +1,8 @@
 // The calls that keep the player's data on the server in step with the game: the game parameters,
 // the profile with its settings and progress, and the record of the saved round. Each is one
-// authenticated request whose status 200 means success; the answer is one member of the reply, and
-// every other outcome is logged and answered with None.
+// authenticated request. A read's status 200 means success, and its answer is one member of the
+// reply; every other outcome is logged and answered with None. A change answers in the server's
+// word, and all but a taken one is logged.
 
 #include "bridge/log.h"
 #include "bridge/record.h"
@@ -19,7 +20,7 @@ struct Call {
     const char* method;
     const char* endpoint;
     const char* answer;  // The member of the reply that is the result.
-    LogLine refused;     // Logged with the reply's body when the status is not 200.
+    LogLine refused;     // Logged with the body of a reply that is no success.
     LogLine failed;      // Logged with the failure when the call raises.
 };
 
@@ -27,23 +28,37 @@ Object none() {
     return nb::none();
 }
 
-// Where the answer is also kept, `field` names the link's attribute.
-Object call(const Object& self, const Call& call, nb::dict options = {},
-            const char* field = nullptr) {
+Object read(const Object& self, const Call& call) {
     return guarded(
         [&] {
-            const Object reply = request(self, call.method, call.endpoint, std::move(options));
+            const Object reply = request(self, call.method, call.endpoint);
             if (status_of(reply) != 200) {
                 package_log.error(call.refused, loggable(body_of(reply)));
                 return none();
             }
-            const Object answer = member(body_of(reply), call.answer, nb::dict());
-            if (field) self.set(field, answer);
-            return answer;
+            return member(body_of(reply), call.answer, nb::dict());
         },
         [&](const std::exception& error) {
             package_log.error(call.failed, loggable(error));
             return none();
+        });
+}
+
+// The answer's member is kept in the link's attribute `field`.
+Answer send_change(const Object& self, const Call& call, nb::dict options, const char* field) {
+    return guarded(
+        [&] {
+            Answer answer = services::change(self, call.method, call.endpoint, std::move(options),
+                                             call.refused);
+            if (answer.is_taken()) {
+                answer.body = member(answer.body, call.answer, nb::dict());
+                self.set(field, answer.body);
+            }
+            return answer;
+        },
+        [&](const std::exception& error) {
+            package_log.error(call.failed, loggable(error));
+            return Answer{};
         });
 }
 
@@ -58,16 +73,16 @@ void add_if_given(nb::dict& body, const char* key, const Object& value) {
 }  // namespace
 
 Object get_game_params(const Object& self) {
-    return call(self, {"GET", "/gameparams/", "payload", "Failed to load game parameters: {}",
+    return read(self, {"GET", "/gameparams/", "payload", "Failed to load game parameters: {}",
                        "Exception during get_game_parameters: {}"});
 }
 
 Object get_data_profile(const Object& self) {
-    return call(self, {"GET", "/dataprofile/", "user", "Failed to load profile: {}",
+    return read(self, {"GET", "/dataprofile/", "user", "Failed to load profile: {}",
                        "Exception during get_profile: {}"});
 }
 
-Object update_profile_settings(const Object& self, const Object& language, const Object& avatar,
+Answer update_profile_settings(const Object& self, const Object& language, const Object& avatar,
                                const Object& nickname, const Object& last_login_date,
                                const Object& consecutive_login_days) {
     nb::dict body;
@@ -76,34 +91,37 @@ Object update_profile_settings(const Object& self, const Object& language, const
     add_if_true(body, "nickname", nickname);
     add_if_true(body, "last_login_date", last_login_date);
     add_if_given(body, "consecutive_login_days", consecutive_login_days);
-    return call(self,
-                {"PATCH", "/profile/update/", "profile", "Failed to update profile settings: {}",
-                 "Exception during update_profile_settings: {}"},
-                bridge::record("json"_a = body), "profile");
+    return send_change(
+        self,
+        {"PATCH", "/profile/update/", "profile", "Failed to update profile settings: {}",
+         "Exception during update_profile_settings: {}"},
+        bridge::record("json"_a = body), "profile");
 }
 
-Object update_game_progress(const Object& self, const Object& profile_data) {
-    return call(self,
-                {"PATCH", "/profile/progress/", "profile", "Failed to update game progress: {}",
-                 "Exception during update_game_progress: {}"},
-                bridge::record("json"_a = profile_data), "dataprofile");
+Answer update_game_progress(const Object& self, const Object& profile_data) {
+    return send_change(
+        self,
+        {"PATCH", "/profile/progress/", "profile", "Failed to update game progress: {}",
+         "Exception during update_game_progress: {}"},
+        bridge::record("json"_a = profile_data), "dataprofile");
 }
 
 Object get_game_state(const Object& self) {
-    return call(self, {"GET", "/profile/gamestate/", "user", "Failed to load game state: {}",
+    return read(self, {"GET", "/profile/gamestate/", "user", "Failed to load game state: {}",
                        "Exception during get_game_state: {}"});
 }
 
-Object update_game_state(const Object& self, const Object& game_state_id, const Object& load_count,
+Answer update_game_state(const Object& self, const Object& game_state_id, const Object& load_count,
                          const Object& game_state_total_score) {
     nb::dict body;
     add_if_true(body, "game_state_id", game_state_id);
     add_if_given(body, "game_state_load_count", load_count);
     add_if_given(body, "game_state_total_score", game_state_total_score);
-    return call(self,
-                {"PATCH", "/profile/gamestate/", "profile", "Failed to update game state: {}",
-                 "Exception during update_game_state: {}"},
-                bridge::record("json"_a = body), "profile");
+    return send_change(
+        self,
+        {"PATCH", "/profile/gamestate/", "profile", "Failed to update game state: {}",
+         "Exception during update_game_state: {}"},
+        bridge::record("json"_a = body), "profile");
 }
 
 }  // namespace quenvalor::services

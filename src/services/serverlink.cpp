@@ -1,5 +1,5 @@
-// Quen5Code.services.serverlink: `ServerLink`, its offline reply `FakeResponse`, and the request
-// road that every call but the avatar upload takes.
+// Quen5Code.services.serverlink: `ServerLink`, its offline reply `FakeResponse`, and `Answer`, the
+// server's word on a change, as Python sees them.
 
 #include "services/serverlink.h"
 
@@ -61,85 +61,54 @@ std::string get_localized_message(const Object& self, std::string_view key) {
     throw nb::key_error(std::string(key).c_str());
 }
 
+void init_answer(const Object& self, const Object& word, const Object& profile) {
+    self.set("word", word);
+    self.set("profile", profile);
+}
+
+Object answer_repr(const Object& self) {
+    return nb::str("Answer({!r}, {!r})").attr("format")(self.get("word"), self.get("profile"));
+}
+
+// The answer of a change for Python: its word by name, and its profile when it was taken.
+Object to_python(const Answer& answer) {
+    return bridge::Import{"Quen5Code.services.serverlink", "Answer"}(name_of(answer.word),
+                                                                     answer.body);
+}
+
+Object update_profile_settings_method(const Object& self, const Object& language,
+                                      const Object& avatar, const Object& nickname,
+                                      const Object& last_login_date,
+                                      const Object& consecutive_login_days) {
+    return to_python(update_profile_settings(self, language, avatar, nickname, last_login_date,
+                                             consecutive_login_days));
+}
+
+Object update_game_progress_method(const Object& self, const Object& profile_data) {
+    return to_python(update_game_progress(self, profile_data));
+}
+
+Object update_game_state_method(const Object& self, const Object& game_state_id,
+                                const Object& load_count, const Object& game_state_total_score) {
+    return to_python(update_game_state(self, game_state_id, load_count, game_state_total_score));
+}
+
 Object request_method(const Object& self, const Object& method, const Object& endpoint,
                       const Object& require_auth, const nb::kwargs& kwargs) {
     return request(self, method, endpoint, require_auth.as<bool>(), nb::dict(kwargs));
 }
 
-// The caller's own headers are written into, as it may look at them afterwards.
-Object headers_for(const Object& self, bool require_auth, nb::dict& options) {
-    Object headers = Object(options).call("pop", "headers", nb::none());
-    if (headers.is_none()) headers = nb::dict();
-
-    const Object keeper = self.get("token_manager");
-    if (require_auth && keeper.get<bool>("access_token")) {
-        headers["Authorization"] = "Bearer " + bridge::to_text(keeper.get("access_token"));
-    }
-    headers["Accept-Language"] = self.get("language");
-    return headers;
-}
-
-Object send(const Object& self, const Object& method, const Object& endpoint, bool require_auth,
-            nb::dict options) {
-    const Object keeper = self.get("token_manager");
-    if (require_auth && !keeper.call<bool>("refresh_if_needed")) {
-        return offline_reply(self, kAuthRequired);
-    }
-    const Object headers = headers_for(self, require_auth, options);
-    const std::string url = bridge::to_text(self.get("base_url")) + bridge::to_text(endpoint);
-
-    // A token is refreshed once for a call at most: the gate has tried already for one that needs
-    // it, and a refresh that found no answer must not cost a second time-out.
-    if (!require_auth) keeper.call("refresh_if_needed");
-    // The road's time-out is its own, so a caller's is a mistake.
-    if (options.contains("timeout")) {
-        throw nb::type_error("request() got multiple values for keyword argument 'timeout'");
-    }
-    options["headers"] = headers;
-    return fetch(method.as<std::string>(), url, bridge::Seconds(self.get<double>("_timeout")),
-                 options);
-}
-
-}  // namespace
-
-bridge::Language link_language(const Object& self) {
-    const bool is_chinese =
-        bridge::to_text(self.get("language")) == bridge::kServerLanguageCode.chinese;
-    return is_chinese ? bridge::Language::Chinese : bridge::Language::English;
-}
-
-Object offline_reply(const Object& message) {
-    return FakeResponse(message);
-}
-
-Object offline_reply(const Object& self, const bridge::Text& text) {
-    return offline_reply(nb::str(text.in(link_language(self)).c_str()));
-}
-
-Object request(const Object& self, const Object& method, const Object& endpoint, bool require_auth,
-               nb::dict options) {
-    return guarded([&] { return send(self, method, endpoint, require_auth, std::move(options)); },
-                   [&](const std::exception& error) {
-                       switch (failure_of(error)) {
-                           case Failure::NoConnection:
-                               package_log.error("Connection error: Server is not reachable.");
-                               return offline_reply(self, kConnectionError);
-                           case Failure::TimedOut:
-                               package_log.error("Request timed out.");
-                               return offline_reply(self, kTimeoutError);
-                           case Failure::Other: break;
-                       }
-                       package_log.error("Unexpected error: {}", loggable(error));
-                       return offline_reply(self, kUnexpectedError);
-                   });
-}
-
-namespace {
-
 void define_fake_response(nb::module_& module) {
     bridge::Class(module, "FakeResponse")
         .method("__init__", init_fake_response, "message"_a = "Offline")
         .method("json", fake_response_json)
+        .define();
+}
+
+void define_answer(nb::module_& module) {
+    bridge::Class(module, "Answer")
+        .method("__init__", init_answer, "word"_a, "profile"_a = nb::none())
+        .method("__repr__", answer_repr)
         .define();
 }
 
@@ -158,12 +127,12 @@ void define_server_link(nb::module_& module) {
         .method("register", register_player, "email"_a, "password"_a, "nickname"_a = none,
                 "language"_a = "en", "install_id"_a = none)
         .method("get_data_profile", get_data_profile)
-        .method("update_profile_settings", update_profile_settings, "language"_a = none,
+        .method("update_profile_settings", update_profile_settings_method, "language"_a = none,
                 "avatar"_a = none, "nickname"_a = none, "last_login_date"_a = none,
                 "consecutive_login_days"_a = none)
-        .method("update_game_progress", update_game_progress, "profile_data"_a = none)
+        .method("update_game_progress", update_game_progress_method, "profile_data"_a = none)
         .method("get_game_state", get_game_state)
-        .method("update_game_state", update_game_state, "game_state_id"_a = none,
+        .method("update_game_state", update_game_state_method, "game_state_id"_a = none,
                 "load_count"_a = none, "game_state_total_score"_a = none)
         .method("upload_avatar", upload_avatar, "file_path"_a = none)
         .method("send_feedback", send_feedback, "language"_a, "subject"_a, "message"_a,
@@ -178,6 +147,7 @@ NB_MODULE(serverlink, module) {
     module.attr("ONE_MB") = kOneMb;
     publish_actions(module);
     define_fake_response(module);
+    define_answer(module);
     define_server_link(module);
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "bridge/language.h"
+#include "bridge/log.h"
 #include "bridge/python.h"
+#include "services/answer.h"
 
 namespace quenvalor::services {
 
@@ -43,6 +45,12 @@ inline bridge::Object request(const bridge::Object& self, const char* method, co
     return request(self, nb::str(method), nb::str(endpoint), require_auth, std::move(options));
 }
 
+// The same road for a call that changes the account or the saved round, signed in: the server's
+// word on it. A call that the token gate stops is refused, as nothing of it was sent. A reply that
+// is not taken is logged with `not_taken` and its body; a failure, as `request` logs it.
+Answer change(const bridge::Object& self, const char* method, const char* endpoint,
+              nb::dict options, const bridge::LogLine& not_taken);
+
 // Log-in, log-out and registration.
 bridge::Object login(const bridge::Object& self, const bridge::Object& email,
                      const bridge::Object& password, const bridge::Object& language,
@@ -52,19 +60,24 @@ bridge::Object register_player(const bridge::Object& self, const bridge::Object&
                                const bridge::Object& password, const bridge::Object& nickname,
                                const bridge::Object& language, const bridge::Object& install_id);
 
-// The game parameters, the profile and the server's record of the saved round. Each answers with
-// one member of the reply, or None.
+// The game parameters, the profile and the server's record of the saved round, each read with one
+// member of the reply as the answer, or None.
 bridge::Object get_game_params(const bridge::Object& self);
 bridge::Object get_data_profile(const bridge::Object& self);
-bridge::Object update_profile_settings(const bridge::Object& self, const bridge::Object& language,
-                                       const bridge::Object& avatar, const bridge::Object& nickname,
-                                       const bridge::Object& last_login_date,
-                                       const bridge::Object& consecutive_login_days);
-bridge::Object update_game_progress(const bridge::Object& self, const bridge::Object& profile_data);
 bridge::Object get_game_state(const bridge::Object& self);
-bridge::Object update_game_state(const bridge::Object& self, const bridge::Object& game_state_id,
-                                 const bridge::Object& load_count,
-                                 const bridge::Object& game_state_total_score);
+
+// The changes of the profile's settings, of its progress and of the record of the saved round.
+// Each answers in the server's word, with the reply's "profile" member (an empty dictionary when
+// it has none) as the body of a taken call, which the link also keeps: as `profile` for the
+// settings and the saved round, as `dataprofile` for the progress.
+Answer update_profile_settings(const bridge::Object& self, const bridge::Object& language,
+                               const bridge::Object& avatar, const bridge::Object& nickname,
+                               const bridge::Object& last_login_date,
+                               const bridge::Object& consecutive_login_days);
+Answer update_game_progress(const bridge::Object& self, const bridge::Object& profile_data);
+Answer update_game_state(const bridge::Object& self, const bridge::Object& game_state_id,
+                         const bridge::Object& load_count,
+                         const bridge::Object& game_state_total_score);
 
 // The avatar and feedback, each answering with {"message": ..., "error": ...}, one of them empty.
 nb::dict upload_avatar(const bridge::Object& self, const bridge::Object& file_path);

@@ -19,7 +19,9 @@ from support.server import (
     HANG,
     NOT_JSON,
     PASSWORD,
+    Answer,
     Server,
+    answer,
 )
 from support.table import HELPERS, computer_host_deck
 
@@ -51,6 +53,7 @@ UNCONFIRMED = (
     "The save may not have reached the server.\nLoad will resume the round that it kept.",
 )
 UNCONFIRMED_IN_CHINESE = ("存档未确认", "存档可能未送达服务器。\n载入时将恢复服务器保存的那一局。")
+GATEWAY_TIMEOUT = Answer(504, "<html><h1>504 Gateway Time-out</h1></html>", "text/html")
 # The server taken away, while the network that the probe asks stays.
 DOWN = "down"
 MEMORY_ALLOWED = 64 * 1024 * 1024
@@ -342,13 +345,17 @@ def test_a_save_is_loaded_only_by_a_player_who_is_logged_in(display, server, sav
         (HANG, UNCONFIRMED, "new"),
         (DROP_SERVED, UNCONFIRMED, "new"),
         (DROP, UNCONFIRMED, "before"),
-        (DOWN, UNCONFIRMED, "before"),
+        (NOT_JSON, UNCONFIRMED, "before"),
+        (GATEWAY_TIMEOUT, UNCONFIRMED, "before"),
+        (DOWN, CANNOT_SAVE, "before"),
         (ERROR_PAGE, CANNOT_SAVE, "before"),
     ],
     ids=[
         "kept-and-answered-after-the-time-out",
         "kept-and-the-connection-lost",
         "lost-on-the-way",
+        "a-sign-in-page",
+        "a-gateway",
         "no-connection",
         "refused",
     ],
@@ -394,17 +401,99 @@ def test_after_a_save_load_takes_the_round_that_the_server_names(
         table.load()
         table.wait_for_hand(named)
         assert game.stop() == 0
-    # The round named is the file's now, and no other is kept.
+    # The round named is the file's now. A save without an answer of a newer one may still land,
+    # so that one stays kept, before the one named.
     assert pickle.loads(saved_file(home).read_bytes()) == named
-    assert not unsettled_file(home).exists()
+    if new and named is before:
+        assert pickle.loads(unsettled_file(home).read_bytes()) == [new, before]
+    else:
+        assert not unsettled_file(home).exists()
     assert ann.game_state["game_state_load_count"] == 1
+
+
+def renamed(record, number):
+    return {**record, "game_state_id": f"{record['game_state_id']}-{number}"}
+
+
+def ids(records):
+    return [record["game_state_id"] for record in records]
+
+
+def test_the_cap_on_the_kept_rounds_never_pushes_out_the_one_that_the_server_took(
+    display, server, home, saved
+):
+    """The server took `before`, and eight saves since have had no answer: the file holds the
+    eighth, and the seven before it are kept, newest first, with `before` last."""
+    before = pickle.loads(saved[1])
+    unanswered = [renamed(before, number) for number in range(1, 9)]
+    saved_file(home).write_bytes(pickle.dumps(unanswered[-1]))
+    unsettled_file(home).write_bytes(pickle.dumps([*reversed(unanswered[:-1]), before]))
+    with GameSession(display, home, **server.env) as game:
+        table = Table(game)
+        table.start_round()
+        server.fail(DROP, GAME_STATE, "PATCH")
+        table.press_save_after(turns=1)
+        table.wait_for_popup(*UNCONFIRMED)
+        ninth = pickle.loads(saved_file(home).read_bytes())
+        kept = pickle.loads(unsettled_file(home).read_bytes())
+        # The oldest of the unanswered goes; the one taken stays at the end.
+        assert ids(kept) == ids([*reversed(unanswered[1:]), before])
+
+        server.recover()
+        table.dismiss_popups()
+        table.load()
+        table.wait_for_hand(before)
+        assert game.stop() == 0
+    assert pickle.loads(saved_file(home).read_bytes()) == before
+    kept = pickle.loads(unsettled_file(home).read_bytes())
+    assert ids(kept) == ids([ninth, *reversed(unanswered[2:]), before])
+
+
+def test_a_save_that_lands_after_a_load_can_still_be_loaded(display, server, home, saved):
+    """The server holds the save past its time-out, and the load count with it, and takes both
+    only after the player's Load has resumed the round before."""
+    ann = server.world.accounts[EMAIL]
+    before = pickle.loads(saved[1])
+    with GameSession(display, home, **server.env) as game:
+        table = Table(game)
+        table.start_round()
+        table.run("quenvalor.api_client._timeout = 1.0")
+        server.fail(HANG, GAME_STATE, "PATCH")
+        table.press_save_after(turns=2)
+        table.wait_for_popup(*UNCONFIRMED)
+        held = pickle.loads(saved_file(home).read_bytes())
+        table.dismiss_popups()
+        table.load()
+        table.wait_for_hand(before)
+        assert pickle.loads(saved_file(home).read_bytes()) == before
+        assert pickle.loads(unsettled_file(home).read_bytes()) == [held, before]
+
+        server.recover()
+        wait_for(lambda: ann.game_state["game_state_id"] == held["game_state_id"], "the copy")
+        table.run("quenvalor.api_client._timeout = 10.0")
+        table.load()
+        table.wait_for_hand(held)
+        assert game.stop() == 0
+    assert pickle.loads(saved_file(home).read_bytes()) == held
+    assert not unsettled_file(home).exists()
+
+
+def test_a_load_that_the_server_does_not_count_loads_nothing(display, server, home, saved):
+    server.fail(answer({"detail": "No more loads."}, 403), GAME_STATE, "PATCH")
+    with GameSession(display, home, **server.env) as game:
+        table = Table(game)
+        table.load()
+        table.wait_for_message("The server did not count the load, so the round was not loaded.")
+        game.frames(60)
+        assert table.run("hand()") == []
+        assert game.stop() == 0
+    assert server.world.accounts[EMAIL].game_state == saved[2]
 
 
 def test_a_refused_save_leaves_the_kept_rounds_and_one_taken_settles_them(
     display, server, home, saved
 ):
-    """In Chinese, which the warning speaks too. A 200 whose body cannot be read is still the
-    server's word that it took the save."""
+    """In Chinese, which the warning speaks too."""
     before = pickle.loads(saved[1])
     with GameSession(display, home, **server.env) as game:
         table = Table(game)
@@ -425,7 +514,7 @@ def test_a_refused_save_leaves_the_kept_rounds_and_one_taken_settles_them(
         assert pickle.loads(unsettled_file(home).read_bytes()) == [before]
         table.dismiss_popups()
 
-        server.fail(NOT_JSON, GAME_STATE)
+        server.recover()
         table.press_save_after(turns=3)
         game.frames(20)
         assert table.run("not popups()")

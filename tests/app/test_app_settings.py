@@ -9,7 +9,7 @@ import pytest
 from support.account import Player
 from support.driver import ROOT, GameSession, wait_for
 from support.home import loudest, save_settings, stored_settings, with_sound
-from support.server import ERROR_PAGE, HANG, PASSWORD, Server
+from support.server import ERROR_PAGE, HANG, NOT_JSON, PASSWORD, Server
 
 NIGHT = {
     "window_bg": [0.4] * 3,
@@ -279,6 +279,7 @@ def test_apply_tells_the_server_of_a_logged_in_players_settings_once(display, tm
 
 
 TITLE = {"ENG": "Game Settings", "CHN": "游戏设置"}
+DASHBOARD = {"ENG": "Dashboard", "CHN": "会员中心"}
 APPLY = {"ENG": "Apply", "CHN": "保存设置"}
 NOT_ON_ACCOUNT = {
     "ENG": "Settings kept on this device, but not on your account.",
@@ -286,14 +287,35 @@ NOT_ON_ACCOUNT = {
 }
 
 
+MAYBE_NOT_ON_ACCOUNT = {
+    "ENG": "Settings kept on this device, maybe not on your account.",
+    "CHN": "设置已保存在本机，但可能未送达账户。",
+}
+NOT_TAKEN = {
+    "refused": NOT_ON_ACCOUNT,
+    "server down": NOT_ON_ACCOUNT,
+    "hanging": MAYBE_NOT_ON_ACCOUNT,
+    "sign-in page": MAYBE_NOT_ON_ACCOUNT,
+}
+
+
+def apply_nickname(settings, language, nickname):
+    settings.player.wait("not popups()")
+    settings.player.press_until("root.settings_button", f"shows({TITLE[language]!r})")
+    settings.player.fill(nickname)
+    settings.press(APPLY[language])
+
+
 @pytest.mark.parametrize(
     ("fault", "language"),
-    [("refused", "ENG"), ("hanging", "ENG"), ("server down", "CHN")],
-    ids=["refused", "hanging", "server down"],
+    [("refused", "ENG"), ("hanging", "ENG"), ("server down", "CHN"), ("sign-in page", "CHN")],
+    ids=["refused", "hanging", "server down", "sign-in page"],
 )
 def test_apply_that_the_account_does_not_take_says_so_and_keeps_the_settings_here(
     display, tmp_path, fault, language
 ):
+    """Until a push of the change is taken, no profile undoes it: not the dashboard's, nor the one
+    that the next start reads; and a push taken after it clears what the table said."""
     with Server() as server:
         ann = server.world.add_account("ann@example.com", nickname="Ann")
         with GameSession(display, tmp_path, **server.env) as game:
@@ -307,17 +329,33 @@ def test_apply_that_the_account_does_not_take_says_so_and_keeps_the_settings_her
                 server.fail(ERROR_PAGE, "/api/profile/update/")
             elif fault == "hanging":
                 server.fail(HANG, "/api/profile/update/")
+                game.run("quenvalor.api_client._timeout = 1.0")
+            elif fault == "sign-in page":
+                server.fail(NOT_JSON, "/api/profile/update/")
             else:
                 server.down()
-            settings.player.wait("not popups()")
-            settings.player.press_until("root.settings_button", f"shows({TITLE[language]!r})")
-            settings.player.fill("Zoe")
-            settings.press(APPLY[language])
-            game.wait_until(f"root.message_label.text == {NOT_ON_ACCOUNT[language]!r}")
+            apply_nickname(settings, language, "Zoe")
+            game.wait_until(f"root.message_label.text == {NOT_TAKEN[fault][language]!r}")
             assert game.run("root.player_name_label[0].text") == "Zoe"
+            # A hanging update is served now, as a lost answer may have been.
             server.recover()
+            server.up()
+            settings.player.open_dashboard_in(DASHBOARD[language])
+            settings.player.run("[popup.dismiss() for popup in popups()]")
+            assert game.run("root.player_name_label[0].text") == "Zoe"
+            assert stored_settings(tmp_path)["nickname"] == "Zoe"
             assert game.stop() == 0
-        assert stored_settings(tmp_path)["nickname"] == "Zoe"
-        # A hanging update is served once the server recovers, as a lost answer may have been.
-        if fault != "hanging":
-            assert ann.profile["nickname"] == "Ann"
+
+        assert ann.profile["nickname"] == ("Zoe" if fault == "hanging" else "Ann")
+        with GameSession(display, tmp_path, **server.env) as game:
+            settings = open_table(game)
+            assert game.run("root.player_name_label[0].text") == "Zoe"
+            server.fail(ERROR_PAGE, "/api/profile/update/")
+            apply_nickname(settings, language, "Zoe")
+            game.wait_until(f"root.message_label.text == {NOT_ON_ACCOUNT[language]!r}")
+            server.recover()
+            apply_nickname(settings, language, "Zoe")
+            game.wait_until("root.message_label.text == ''")
+            assert game.stop() == 0
+        assert ann.profile["nickname"] == "Zoe"
+        assert stored_settings(tmp_path)["unsent_settings"] == []

@@ -128,6 +128,31 @@ print(json.dumps([made, gone, lv.load_params(), lv.load_game_state("none saved")
     assert found == [True, False, {"language": "CHN"}, "none saved"]
 
 
+def test_the_saved_rounds_are_read_up_to_their_bounds_and_as_none_beyond(tmp_path):
+    found = in_child(
+        tmp_path,
+        """
+import pickle
+def padded(size):
+    length = size - 64
+    while len(pickle.dumps(["x" * length])) < size:
+        length += 1
+    return pickle.dumps(["x" * length])
+read = []
+for path, load, most in (
+    (lv.game_state_path(), lv.load_game_state, 64 * 1024),
+    (lv.unsettled_states_path(), lv.load_unsettled_states, 512 * 1024),
+):
+    for size in (most, most + 1):
+        data = padded(size)
+        path.write_bytes(data)
+        read.append([len(data), load("beyond") == "beyond"])
+print(json.dumps(read))
+""",
+    )
+    assert found == [[65_536, False], [65_537, True], [524_288, False], [524_289, True]]
+
+
 RECORD = {
     "language": "ENG",
     "avatar_files": ["avatar_1.png"] * 4,

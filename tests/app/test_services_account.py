@@ -156,11 +156,11 @@ class TestProfile:
         ],
     )
     def test_settings_send_only_what_has_a_value(self, server, link, logged_in, settings, body):
-        profile = link.update_profile_settings(**settings)
+        answer = link.update_profile_settings(**settings)
         call = server.calls_to("/api/profile/update/")[0]
         assert (call.method, list(call.json.items())) == ("PATCH", list(body.items()))
-        assert profile == logged_in.profile
-        assert link.profile is profile
+        assert (answer.word, answer.profile) == ("taken", logged_in.profile)
+        assert link.profile is answer.profile
 
     @pytest.mark.parametrize(
         ("fields", "body"),
@@ -187,7 +187,7 @@ class TestProfile:
 
     def test_progress_is_kept_and_returned(self, server, link, logged_in):
         scores = {"table_score": 120, "bottom_score": 40, "last_trick_length": 2}
-        returned = link.update_game_progress(scores)
+        returned = link.update_game_progress(scores).profile
         assert returned is link.dataprofile
         assert returned["table_score"] == logged_in.profile["table_score"] == 120
         link.update_game_progress()
@@ -201,19 +201,20 @@ class TestProfile:
         server.fail(reply)
         assert link.get_data_profile() == result
 
-    def test_any_status_but_200_is_a_failure_that_changes_nothing(
+    def test_a_change_is_taken_by_any_2xx_and_refused_by_a_4xx_that_changes_nothing(
         self, server, link, logged_in, game_log
     ):
-        link.update_game_state(load_count=0)
-        kept = link.profile
         server.fail(answer({"profile": {"x": 1}}, 201))
-        assert link.update_game_state(load_count=3) is None
-        assert link.update_game_progress({}) is None
+        assert link.update_game_state(load_count=0).profile == link.profile == {"x": 1}
+        kept = link.profile
+        server.fail(answer({"profile": {"y": 2}}, 404))
+        refused = [link.update_game_state(load_count=3), link.update_game_progress({})]
+        assert [(each.word, each.profile) for each in refused] == [("refused", None)] * 2
         assert link.profile is kept
         assert link.dataprofile is None
         assert game_log() == [
-            "Failed to update game state: {'profile': {'x': 1}}",
-            "Failed to update game progress: {'profile': {'x': 1}}",
+            "Failed to update game state: {'profile': {'y': 2}}",
+            "Failed to update game progress: {'profile': {'y': 2}}",
         ]
 
     def test_offline_reads_log_the_offline_message(self, server, link, logged_in, game_log):

@@ -10,7 +10,19 @@ from PIL import Image
 from Quen5Code.services.socialsync import SocialSync
 from support.calls import CALLS, SUCCEEDED
 from support.hostile import Hostile, refuse
-from support.server import CUT_OFF, EMPTY, ERROR_PAGE, HANG, NOT_JSON, WRONG_SHAPE
+from support.server import (
+    CUT_OFF,
+    DROP,
+    DROP_SERVED,
+    EMPTY,
+    ERROR_PAGE,
+    HANG,
+    NOT_JSON,
+    WRONG_SHAPE,
+    Answer,
+    answer,
+    redirect,
+)
 
 pytest_plugins = ["support.clients"]
 
@@ -53,10 +65,7 @@ FAILED = {
     "logout": lambda r: r is None or offline(r),
     "get_game_params": lambda r: r is None,
     "get_data_profile": lambda r: r is None,
-    "update_profile_settings": lambda r: r is None,
-    "update_game_progress": lambda r: r is None,
     "get_game_state": lambda r: r is None,
-    "update_game_state": lambda r: r is None,
     "upload_avatar": message_error,
     "send_feedback": lambda r: r == {"message": "", "error": "Submission failed."},
     "list_friends": listing_failed,
@@ -73,6 +82,19 @@ FAILED = {
 }
 # These read nothing of a reply but its status.
 STATUS_ALONE = {"upload_avatar", "send_heartbeat", "cancel_account"}
+# The calls that change the account or the saved round answer in the server's word: nothing of a
+# refused connection reached it, and a 500 is its own refusal; of the rest it may have done what
+# was asked.
+CHANGES = {"update_profile_settings", "update_game_progress", "update_game_state"}
+WORDS = {
+    REFUSED: "refused",
+    HANG: "no answer",
+    CUT_OFF: "no answer",
+    ERROR_PAGE: "refused",
+    EMPTY: "no answer",
+    NOT_JSON: "no answer",
+    WRONG_SHAPE: "no answer",
+}
 
 
 @pytest.fixture
@@ -97,7 +119,9 @@ def test_a_failing_server_gives_each_call_its_failure_result(server, clients, ca
 
     result = CALLS[call](clients)
 
-    if call in STATUS_ALONE and fault in JUDGED_BY_STATUS:
+    if call in CHANGES:
+        assert (result.word, result.profile) == (WORDS[fault], None)
+    elif call in STATUS_ALONE and fault in JUDGED_BY_STATUS:
         assert SUCCEEDED[call](result), result
     else:
         assert FAILED[call](result), result
@@ -105,6 +129,42 @@ def test_a_failing_server_gives_each_call_its_failure_result(server, clients, ca
         assert clients.keeper.refresh_token == ""
     elif call != "login":
         assert (clients.keeper.access_token, clients.keeper.refresh_token) == tokens
+
+
+SIGN_IN = "<html>Please sign in to this network.</html>"
+
+
+@pytest.mark.parametrize(
+    ("reply", "word"),
+    [
+        (answer({"profile": {"nickname": "Zoe"}}, 201), "taken"),
+        (Answer(204, ""), "no answer"),
+        (answer({"detail": "Not valid."}, 400), "refused"),
+        (answer({"detail": "Not found."}, 404), "refused"),
+        (Answer(501, "Not Implemented", "text/plain"), "refused"),
+        (Answer(502, "<html>Bad Gateway</html>", "text/html"), "no answer"),
+        (answer({"detail": "Service unavailable."}, 503), "no answer"),
+        (Answer(504, "<html>Gateway Timeout</html>", "text/html"), "no answer"),
+        (Answer(511, SIGN_IN, "text/html"), "no answer"),
+        (redirect("http://portal.invalid/sign-in"), "no answer"),
+        (DROP, "no answer"),
+        (DROP_SERVED, "no answer"),
+    ],
+    ids=lambda value: value if isinstance(value, str) else None,
+)
+def test_a_change_answers_in_the_servers_word_alone(server, clients, reply, word):
+    server.fail(reply)
+    for change in CHANGES:
+        result = CALLS[change](clients)
+        expected = {"nickname": "Zoe"} if word == "taken" else None
+        assert (result.word, result.profile) == (word, expected), change
+
+
+def test_a_change_that_the_token_gate_stops_is_refused_and_never_sent(server, clients):
+    clients.keeper.clear_tokens()
+    server.calls.clear()
+    assert {CALLS[change](clients).word for change in CHANGES} == {"refused"}
+    assert server.calls == []
 
 
 @pytest.mark.parametrize("call", CALLS)

@@ -144,26 +144,33 @@ PlayerRecords FakeAccount::records() const {
     return kept_records;
 }
 
-void FakeAccount::keep_records(const PlayerRecords& kept) {
+Login FakeAccount::login() const {
     const std::scoped_lock lock(mutex);
-    kept_records = kept;
+    return current_login;
 }
 
-bool FakeAccount::upload_scores(const RoundScores& scores) {
+void FakeAccount::keep_records(Login at, const PlayerRecords& kept) {
     const std::scoped_lock lock(mutex);
+    if (at == current_login) kept_records = kept;
+}
+
+bool FakeAccount::upload_scores(Login at, const RoundScores& scores) {
+    const std::scoped_lock lock(mutex);
+    if (at != current_login) return false;
     uploaded_scores.push_back(scores);
     if (are_scores_taken && profile) profile->scores = scores;
     return are_scores_taken;
 }
 
-std::optional<Profile> FakeAccount::fetch_profile() {
+std::optional<Profile> FakeAccount::fetch_profile(Login at) {
+    if (on_fetch) on_fetch();
     const std::scoped_lock lock(mutex);
-    return logged_in ? profile : std::nullopt;
+    return logged_in && at == current_login ? profile : std::nullopt;
 }
 
-void FakeAccount::upload_records(const PlayerRecords& uploaded) {
+void FakeAccount::upload_records(Login at, const PlayerRecords& uploaded) {
     const std::scoped_lock lock(mutex);
-    uploaded_records.push_back(uploaded);
+    if (at == current_login) uploaded_records.push_back(uploaded);
 }
 
 bool VirtualPace::pause(Seconds duration, std::stop_token stop) {

@@ -90,16 +90,21 @@ public:
 class FakeAccount final : public Account {
 public:
     [[nodiscard]] bool is_logged_in() const override { return logged_in; }
+    [[nodiscard]] Login login() const override;
     [[nodiscard]] bool is_connected() override;
     [[nodiscard]] std::string nickname() const override { return "Tester"; }
     [[nodiscard]] Tuning tuning() const override { return game_tuning; }
     [[nodiscard]] PlayerRecords records() const override;
-    void keep_records(const PlayerRecords& kept) override;
-    bool upload_scores(const RoundScores& scores) override;
-    [[nodiscard]] std::optional<Profile> fetch_profile() override;
-    void upload_records(const PlayerRecords& uploaded) override;
+    void keep_records(Login at, const PlayerRecords& kept) override;
+    bool upload_scores(Login at, const RoundScores& scores) override;
+    [[nodiscard]] std::optional<Profile> fetch_profile(Login at) override;
+    void upload_records(Login at, const PlayerRecords& uploaded) override;
 
     bool logged_in = false;
+    // The log-in in force; a call under another does nothing.
+    Login current_login = 1;
+    // Runs on the round thread as the profile is fetched, before it comes.
+    std::function<void()> on_fetch;
     bool connected = true;
     Tuning game_tuning;
     // Answers the probe in place of `connected`, on the round thread.

@@ -34,6 +34,10 @@ def _answered(r):
     return r is not None
 
 
+def _taken(r):
+    return r.word == "taken"
+
+
 # A log-out answers None whether the server took it or the request failed, so no answer of its
 # shows that it went through.
 SUCCEEDED = {
@@ -41,10 +45,10 @@ SUCCEEDED = {
     "register": lambda r: r.status_code in (200, 201),
     "get_game_params": _answered,
     "get_data_profile": _answered,
-    "update_profile_settings": _answered,
-    "update_game_progress": _answered,
+    "update_profile_settings": _taken,
+    "update_game_progress": _taken,
     "get_game_state": _answered,
-    "update_game_state": _answered,
+    "update_game_state": _taken,
     "upload_avatar": lambda r: r["error"] == "",
     "send_feedback": lambda r: r["error"] == "",
     "list_friends": lambda r: r[0],

@@ -7,6 +7,7 @@
 
 #include "app/account/login_popup.h"
 #include "app/account/profile_sync.h"
+#include "app/account/session.h"
 #include "app/avatars.h"
 #include "app/dialogs/message_popup.h"
 #include "app/shell.h"
@@ -234,6 +235,7 @@ void open_dashboard_popup(Shell& shell, const std::string& language) {
     const bool is_ios = shell.machine.system == platform::System::Ios;
     const Object account_desk =
         is_ios ? Object(nb::none()) : kAccountDesk(shell.addresses.api_base_url, access_token);
+    const ProfileAsk ask = ask_profile(shell);
     const auto profile = profile_of(shell.api_client.call("get_data_profile"));
     if (!profile) {
         root_log.warning("Failed to load user profile for dashboard.");
@@ -242,9 +244,12 @@ void open_dashboard_popup(Shell& shell, const std::string& language) {
         }
         return;
     }
+    take_up_profile(shell, *profile, ask);
+    // A nickname that the account has not taken yet is the player's, here as at the seat.
     const std::string nick_name =
-        bridge::shown_field(*profile, "nickname", bridge::kNameLength).value_or(kNoNickname);
-    take_up_profile(shell, *profile);
+        shell.settings.unsent.nickname
+            ? shell.settings.shown_nickname()
+            : bridge::shown_field(*profile, "nickname", bridge::kNameLength).value_or(kNoNickname);
 
     const Ui ui(shell);
     const Dashboard dashboard{

@@ -14,6 +14,7 @@
 #include "bridge/record.h"
 #include "bridge/text.h"
 #include "services/http.h"
+#include "services/serverlink.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::app::account {
@@ -33,6 +34,10 @@ constexpr Text kLogoutQuestion{
 constexpr Text kYes{"Yes", "是"};
 constexpr Text kNo{"No", "否"};
 constexpr Text kLoggedOut{"Logged out.", "已登出游戏。"};
+constexpr Text kLoggedOutRefused{"Logged out. Your account did not take the latest changes.",
+                                 "已登出游戏。账户未保存最新的更改。"};
+constexpr Text kLoggedOutUnanswered{"Logged out. Your account may lack the latest changes.",
+                                    "已登出游戏。最新的更改可能未送达账户。"};
 
 constexpr Text kFormTitle{"Login/Register to save game data", "登录/注册 保存游戏数据"};
 constexpr Text kRegisterFirst{"If not a member yet, please register first.",
@@ -132,6 +137,17 @@ std::optional<std::pair<std::string, std::string>> checked_form(const LoginForm&
     return std::pair{std::move(email), std::move(password)};
 }
 
+// What the table says of a log-out whose last pushes were not all taken: the weaker word of the
+// two, as a push without an answer may have reached the account.
+const Text& logged_out_text(std::initializer_list<std::optional<services::Word>> pushes) {
+    const auto any = [&](services::Word word) {
+        return std::ranges::find(pushes, word) != pushes.end();
+    };
+    if (any(services::Word::NoAnswer)) return kLoggedOutUnanswered;
+    if (any(services::Word::Refused)) return kLoggedOutRefused;
+    return kLoggedOut;
+}
+
 void start_login(const LoginForm& form, const std::string& email, const std::string& password) {
     // All that this press sends shares one time-out.
     const services::ActionScope action;
@@ -145,12 +161,12 @@ void start_login(const LoginForm& form, const std::string& email, const std::str
     if (!reply.logs_in()) return;
 
     shell.token_manager.call("save_tokens", reply.access_token, reply.refresh_token);
-    show_logged_in(shell);
     // Until a profile of this account arrives, the records and the settings are someone else's.
-    shell.session.records_from_account = false;
-    shell.session.settings_for_account = {};
+    begin_login(shell);
+    show_logged_in(shell);
+    const ProfileAsk ask = ask_profile(shell);
     if (const auto profile = profile_of(shell.api_client.call("get_data_profile"))) {
-        update_local_params(shell, *profile);
+        update_local_params(shell, *profile, ask);
         update_local_records(shell, *profile);
         shell.table.update_player_local_display(0);
     } else {
@@ -189,16 +205,17 @@ void start_register(const LoginForm& form, const std::string& email, const std::
     if (!reply.logs_in()) return;
 
     shell.token_manager.call("save_tokens", reply.access_token, reply.refresh_token);
+    begin_login(shell);
     show_logged_in(shell);
     // A new account has nothing of its own yet, so the progress and the settings made here are
     // what it starts with.
     shell.session.records_from_account = true;
-    shell.session.settings_for_account = AccountSettings::all();
+    shell.session.settings_for_account = kEveryAccountSetting;
     shell.settings.nickname = nickname;
     set_table_text("player0_nickname_label", shell.settings.shown_nickname());
-    shell.api_client.call("update_profile_settings", "avatar"_a = shell.settings.avatar_files[0],
-                          "nickname"_a = nickname.whole(), "last_login_date"_a = today(),
-                          "consecutive_login_days"_a = 0);
+    (void)services::update_profile_settings(
+        shell.api_client, nb::none(), nb::str(shell.settings.avatar_files[0].c_str()),
+        nickname.whole(), nb::str(today().c_str()), nb::int_(0));
     set_table_text("message_label", shell.text(kRegistered));
     set_game_parameters(shell, shell.api_client);
     root_log.info("Registered and logged in successfully.");
@@ -222,15 +239,17 @@ void on_logout(const Popup& logout_popup, const std::string& preferred_language)
     const services::ActionScope action;
     Shell& shell = app::shell();
     shell.session.is_logged_in = false;
+    std::optional<services::Word> progress;
     if (shell.session.records_from_account) {
-        shell.api_client.call("update_game_progress", to_record(shell.player_records));
+        progress =
+            services::update_game_progress(shell.api_client, to_record(shell.player_records)).word;
     }
-    (void)push_settings(shell, preferred_language);
+    const std::optional<services::Word> settings = push_settings(shell, preferred_language);
     log_out_locally(shell);
     shell.api_client.call("logout");
     root_log.info("Logged out.");
     logout_popup.dismiss();
-    set_table_text("message_label", shell.text(kLoggedOut));
+    set_table_text("message_label", shell.text(logged_out_text({progress, settings})));
 }
 
 void open_logout_question(const Ui& ui, const std::string& preferred_language) {

@@ -3,6 +3,7 @@
 #include "app/account/dashboard.h"
 #include "app/account/login_popup.h"
 #include "app/account/profile_sync.h"
+#include "app/account/session.h"
 #include "app/shell.h"
 
 namespace quenvalor::app::account {
@@ -38,7 +39,12 @@ void define_account_operations(nb::module_& module) {
             "token_manager"_a, "api_client"_a)
         .def(
             "update_local_params",
-            [](const Object& profile_data) { with_profile(profile_data, update_local_params); },
+            [](const Object& profile_data) {
+                // A profile handed over here counts as one asked for now.
+                with_profile(profile_data, [](Shell& shell, const nb::dict& profile) {
+                    update_local_params(shell, profile, ask_profile(shell));
+                });
+            },
             "profile_data"_a)
         .def(
             "update_local_records",

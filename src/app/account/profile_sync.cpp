@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/account/session.h"
 #include "app/avatars.h"
 #include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
@@ -14,6 +15,7 @@
 #include "bridge/text.h"
 #include "services/http.h"
 #include "services/server_numbers.h"
+#include "services/serverlink.h"
 
 namespace quenvalor::app::account {
 namespace {
@@ -91,16 +93,20 @@ std::string iso_text(std::chrono::sys_days day) {
     return text.data();
 }
 
-void push_avatar(const Shell& shell, const std::string& avatar) {
-    shell.api_client.call("update_profile_settings", "avatar"_a = avatar);
+Object none() {
+    return nb::none();
 }
 
-// False when the server did not take the day: the client answers None for every failure.
+void push_avatar(const Shell& shell, const std::string& avatar) {
+    (void)services::update_profile_settings(shell.api_client, none(), nb::str(avatar.c_str()),
+                                            none(), none(), none());
+}
+
+// Whether the server took the day.
 bool push_login_date(const Shell& shell, const std::string& day, std::int64_t streak) {
-    return !shell.api_client
-                .call("update_profile_settings", "last_login_date"_a = day,
-                      "consecutive_login_days"_a = streak)
-                .is_none();
+    return services::update_profile_settings(shell.api_client, none(), none(), none(),
+                                             nb::str(day.c_str()), nb::int_(streak))
+        .is_taken();
 }
 
 // The last piece of a path, whichever its separators, as the server may have kept a picture from
@@ -113,6 +119,27 @@ std::string file_name_of(const std::string& path) {
         mended += is_bell ? std::string("\\a") : std::string(1, c);
     }
     return mended.substr(mended.find_last_of("/\\") + 1);
+}
+
+// The profile's avatar, or the one here when the server lacks one, which then goes up; a path
+// that the server keeps goes back as a plain name.
+void take_avatar(Shell& shell, const nb::dict& profile) {
+    std::string avatar_file = text_field(profile, "avatar").value_or("");
+    if (avatar_file.empty()) {
+        avatar_file = shell.settings.avatar_files[0].empty() ? avatar_files_default[0]
+                                                             : shell.settings.avatar_files[0];
+        push_avatar(shell, avatar_file);
+        root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
+    } else {
+        root_log.info("Updating local params with avatar file: {}",
+                      services::loggable(avatar_file));
+    }
+    if (const std::string kept = avatar_from_server(avatar_file); kept != avatar_file) {
+        avatar_file = kept;
+        push_avatar(shell, avatar_file);
+        root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
+    }
+    shell.settings.avatar_files[0] = avatar_file;
 }
 
 // The daily log-in streak, after the profile has been copied in.
@@ -145,14 +172,14 @@ void count_login_day(Shell& shell, const nb::dict& profile) {
     shell.player_records.current_exp = game::record_sum(shell.player_records.current_exp, bonus);
     // The next profile read would take the bonus away again unless the server has it.
     if (shell.session.records_from_account) {
-        shell.api_client.call("update_game_progress", to_record(shell.player_records));
+        const services::Word word =
+            services::update_game_progress(shell.api_client, to_record(shell.player_records)).word;
+        if (word != services::Word::Taken) {
+            root_log.warning("The account has not taken the bonus ({}).", services::name_of(word));
+        }
     }
     shell.notices.exp_award_msg = kBonusNotice.in(shell.language(), streak, bonus);
     root_log.info("{}", shell.notices.exp_award_msg);
-}
-
-bool has_account_settings(const Session& session) {
-    return session.settings_for_account == AccountSettings::all();
 }
 
 bool is_ui_thread() {
@@ -226,12 +253,17 @@ void check_user_info(Shell& shell, const Object& token_manager, const Object& ap
                 if (token_manager.call<bool>("is_expired")) {
                     token_manager.call("refresh_access_token");
                 }
+                // At the start, the log-in of the last run comes back; a log-in through the form
+                // has begun its own.
+                if (!shell.session.is_logged_in) restore_login(shell);
+                const ProfileAsk ask = ask_profile(shell);
                 if (const auto profile = profile_of(api_client.call("get_data_profile"))) {
                     shell.session.is_logged_in = true;
-                    if (!text_field(*profile, "avatar")) {
+                    if (!text_field(*profile, "avatar") &&
+                        may_take(shell, ask, AccountSetting::Avatar)) {
                         push_avatar(shell, shell.settings.avatar_files[0]);
                     }
-                    update_local_params(shell, *profile);
+                    update_local_params(shell, *profile, ask);
                     update_local_records(shell, *profile);
                     root_log.info("Logged in with valid token.");
                     count_login_day(shell, *profile);
@@ -248,64 +280,70 @@ std::string avatar_from_server(const std::string& avatar) {
     return is_web_address(avatar) ? avatar : file_name_of(avatar);
 }
 
-void update_local_params(Shell& shell, const nb::dict& profile) {
-    const bool is_chinese = text_field(profile, "language") == kChineseProfile;
-    follow_language(shell, is_chinese ? bridge::Language::Chinese : bridge::Language::English);
-
-    std::string avatar_file = text_field(profile, "avatar").value_or("");
-    if (avatar_file.empty()) {
-        avatar_file = shell.settings.avatar_files[0].empty() ? avatar_files_default[0]
-                                                             : shell.settings.avatar_files[0];
-        push_avatar(shell, avatar_file);
-        root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
-    } else {
-        root_log.info("Updating local params with avatar file: {}",
-                      services::loggable(avatar_file));
+void update_local_params(Shell& shell, const nb::dict& profile, const ProfileAsk& ask) {
+    if (!is_current(shell, ask)) {
+        root_log.info("A profile came for a log-in that has ended; it is dropped.");
+        return;
     }
-    if (const std::string kept = avatar_from_server(avatar_file); kept != avatar_file) {
-        avatar_file = kept;
-        push_avatar(shell, avatar_file);
-        root_log.info("Updating profile avatar to: {}", services::loggable(avatar_file));
+    const auto may = [&](AccountSetting setting) { return may_take(shell, ask, setting); };
+    if (may(AccountSetting::Language)) {
+        const bool is_chinese = text_field(profile, "language") == kChineseProfile;
+        follow_language(shell, is_chinese ? bridge::Language::Chinese : bridge::Language::English);
     }
-    shell.settings.avatar_files[0] = avatar_file;
+    if (may(AccountSetting::Avatar)) take_avatar(shell, profile);
     const auto nickname = bridge::kept_field(profile, "nickname", bridge::kStoredNameLength);
-    if (nickname && !nickname->empty()) shell.settings.nickname = *nickname;
-    shell.session.settings_for_account = AccountSettings::all();
+    if (may(AccountSetting::Nickname) && nickname && !nickname->empty()) {
+        shell.settings.nickname = *nickname;
+    }
+    shell.session.settings_for_account = kEveryAccountSetting;
+    shell.session.has_profile = true;
     save_on_ui_thread(shell);
 }
 
-void take_up_profile(Shell& shell, const nb::dict& profile) {
-    const bool was_missing = !has_account_settings(shell.session);
-    update_local_params(shell, profile);
-    if (!was_missing) return;
+void take_up_profile(Shell& shell, const nb::dict& profile, const ProfileAsk& ask) {
+    if (!is_current(shell, ask)) return;
+    const bool is_first = !shell.session.has_profile;
+    update_local_params(shell, profile, ask);
+    if (!is_first) return;
     if (!shell.session.records_from_account) update_local_records(shell, profile);
     shell.table.update_player_local_display(0);
 }
 
-void take_up_late_profile(const nb::dict& profile) {
+void take_up_late_profile(const nb::dict& profile, const ProfileAsk& ask) {
     Shell& shell = app::shell();
-    if (!shell.session.is_logged_in || has_account_settings(shell.session)) return;
+    if (!shell.session.is_logged_in || shell.session.has_profile || !is_current(shell, ask)) {
+        return;
+    }
     // It may push the avatar back, which holds the window as a press would.
     const services::ActionScope action;
     root_log.info("Taking up the profile that the log-in went without.");
-    take_up_profile(shell, profile);
+    take_up_profile(shell, profile, ask);
 }
 
-SettingsPush push_settings(const Shell& shell, const std::string& server_language) {
-    const AccountSettings may = shell.session.settings_for_account;
-    if (may == AccountSettings{}) {
-        root_log.info("The settings are not the account's, so the server keeps its own.");
-        return SettingsPush::NothingSent;
+std::optional<services::Word> push_settings(Shell& shell, const std::string& server_language,
+                                            AccountSettings which) {
+    AccountSettings sent;
+    for (const AccountSetting setting : kAccountSettings) {
+        sent[setting] = which[setting] && shell.session.settings_for_account[setting];
     }
-    const auto given = [](bool may_send, const Object& value) {
-        return may_send ? value : Object(nb::none());
-    };
-    const Object taken = shell.api_client.call(
-        "update_profile_settings",
-        "language"_a = given(may.language, nb::str(server_language.c_str())),
-        "avatar"_a = given(may.avatar, nb::str(shell.settings.avatar_files[0].c_str())),
-        "nickname"_a = given(may.nickname, shell.settings.nickname.whole()));
-    return taken.is_none() ? SettingsPush::NotTaken : SettingsPush::Taken;
+    if (sent == AccountSettings{}) {
+        root_log.info("The settings are not the account's, so the server keeps its own.");
+        return std::nullopt;
+    }
+    const auto given = [](bool is_sent, const Object& value) { return is_sent ? value : none(); };
+    const services::Word word =
+        services::update_profile_settings(
+            shell.api_client, given(sent.language, nb::str(server_language.c_str())),
+            given(sent.avatar, nb::str(shell.settings.avatar_files[0].c_str())),
+            given(sent.nickname, shell.settings.nickname.whole()), none(), none())
+            .word;
+    if (word != services::Word::Taken) return word;
+    const AccountSettings unsent = shell.settings.unsent;
+    for (const AccountSetting setting : kAccountSettings) {
+        if (sent[setting]) shell.settings.unsent[setting] = false;
+    }
+    if (shell.settings.unsent != unsent) (void)keep_settings(shell);
+    return word;
 }
 
 void update_local_records(Shell& shell, const nb::dict& profile) {

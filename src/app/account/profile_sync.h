@@ -10,13 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "app/shell.h"
 #include "bridge/language.h"
 #include "bridge/python.h"
 #include "game/progression.h"
-
-namespace quenvalor::app {
-class Shell;
-}
+#include "services/answer.h"
 
 namespace quenvalor::app::account {
 
@@ -44,31 +42,33 @@ nb::dict to_record(const game::PlayerRecords& records);
 std::optional<nb::dict> profile_of(const bridge::Object& value);
 
 // Restores a log-in kept from an earlier run: nothing happens without a refresh token, or when the
-// profile cannot be had. Every request goes through the given client.
+// profile cannot be had. Every request goes through the given client. Called by a log-in through
+// the form too, which has begun its log-in already.
 void check_user_info(Shell& shell, const bridge::Object& token_manager,
                      const bridge::Object& api_client);
 // An avatar from the server, as the settings keep it: a web address whole, and anything else as a
 // picture's name, the last part of its path.
 std::string avatar_from_server(const std::string& avatar);
-// The profile's language, avatar and nickname into the settings, which are saved. An avatar that
-// the server lacks, or keeps as a path, is pushed back as a plain name.
-void update_local_params(Shell& shell, const nb::dict& profile);
+// The profile's language, avatar and nickname into the settings, which are saved: each one that the
+// profile may set (`may_take`), as it was asked for. An avatar that the server lacks, or keeps as a
+// path, is pushed back as a plain name. A profile of a log-in that has ended sets nothing.
+void update_local_params(Shell& shell, const nb::dict& profile, const ProfileAsk& ask);
 // The profile's records replace the local ones, which then count as the account's own.
 void update_local_records(Shell& shell, const nb::dict& profile);
 // A profile read from the account: its settings go into the local ones as `update_local_params`
-// takes them. When the log-in went without a profile, the records and the human's seat take it up
-// too, as the log-in would have.
-void take_up_profile(Shell& shell, const nb::dict& profile);
-// The same on the UI thread, for a profile that the round read: only while the log-in still lacks
-// the account's settings.
-void take_up_late_profile(const nb::dict& profile);
+// takes them. When no profile has been read since the log-in, the records and the human's seat
+// take it up too, as the log-in would have.
+void take_up_profile(Shell& shell, const nb::dict& profile, const ProfileAsk& ask);
+// The same on the UI thread, for a profile that the round read: only while no profile has been
+// read since the log-in, and only under the log-in that asked for it.
+void take_up_late_profile(const nb::dict& profile, const ProfileAsk& ask);
 
-enum class SettingsPush { Taken, NotTaken, NothingSent };
-// Sends the account the player's language, by the server's code for it, the avatar and the
-// nickname: each one that may go up over the account's own (`Session::settings_for_account`); the
-// client leaves the others out, and nothing is sent when none may. An answer that never came, or a
-// refusal, is `NotTaken`.
-SettingsPush push_settings(const Shell& shell, const std::string& server_language);
+// Sends the account those of `which` that may go up over its own (`Session::settings_for_account`):
+// the player's language, by the server's code for it, the avatar and the nickname. The client
+// leaves the others out. The answer is the server's word, or nothing when none may go up and
+// nothing was sent. Once the push is taken, the changes that it sent are no longer unsent.
+std::optional<services::Word> push_settings(Shell& shell, const std::string& server_language,
+                                            AccountSettings which = kEveryAccountSetting);
 
 // The server's game parameters, when it gives them, replace the local ones and tune the game.
 void set_game_parameters(Shell& shell, const bridge::Object& apiclient);

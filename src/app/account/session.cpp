@@ -2,7 +2,6 @@
 
 #include "app/account/dashboard.h"
 #include "app/dialogs/settings_popup.h"
-#include "app/shell.h"
 
 namespace quenvalor::app::account {
 
@@ -18,8 +17,7 @@ void show_logged_in(Shell& shell) {
 
 void log_out_locally(Shell& shell) {
     shell.session.is_logged_in = false;
-    shell.session.records_from_account = false;
-    shell.session.settings_for_account = {};
+    shell.session.begin();
     if (const auto table = shell.table.root()) {
         table->get("login_button").set("text", shell.texts.login_button_text);
         table->get("dashboard_button").set("disabled", true);
@@ -36,6 +34,36 @@ void log_out_locally(Shell& shell) {
     shell.settings.music_on = kept.music_on;
     shell.settings.sound_effect_on = kept.sound_effect_on;
     shell.table.update_player_local_display(0);
+}
+
+void begin_login(Shell& shell) {
+    shell.session.begin();
+    shell.settings.unsent = {};
+}
+
+void restore_login(Shell& shell) {
+    shell.session.begin();
+    shell.session.settings_for_account = shell.settings.unsent;
+}
+
+ProfileAsk ask_profile(const Shell& shell) {
+    return {.login = shell.session.login, .changes = shell.session.changes};
+}
+
+bool is_current(const Shell& shell, const ProfileAsk& ask) {
+    return ask.login == shell.session.login;
+}
+
+bool may_take(const Shell& shell, const ProfileAsk& ask, AccountSetting setting) {
+    return is_current(shell, ask) && ask.changes[setting] == shell.session.changes[setting] &&
+           !shell.settings.unsent[setting];
+}
+
+void note_change(Shell& shell, AccountSetting setting) {
+    Session& session = shell.session;
+    session.settings_for_account[setting] = true;
+    ++session.changes[setting];
+    if (session.is_logged_in) shell.settings.unsent[setting] = true;
 }
 
 }  // namespace quenvalor::app::account

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/account/session.h"
 #include "app/avatars.h"
 #include "app/dialogs/settings_form.h"
 #include "app/shell.h"
@@ -45,7 +46,7 @@ void change_avatar(Shell& shell, rules::PlayerId seat, std::string name) {
     std::string& avatar = shell.settings.avatar_files.at(static_cast<std::size_t>(seat));
     if (name == avatar) return;
     avatar = std::move(name);
-    if (seat == 0) shell.session.settings_for_account.avatar = true;
+    if (seat == 0) account::note_change(shell, AccountSetting::Avatar);
 }
 
 void show_avatar(const Shell& shell, rules::PlayerId seat) {

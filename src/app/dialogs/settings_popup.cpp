@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/account/profile_sync.h"
+#include "app/account/session.h"
 #include "app/dialogs/message_popup.h"
 #include "app/dialogs/settings_form.h"
 #include "app/shell.h"
@@ -15,7 +16,6 @@ namespace quenvalor::app {
 namespace {
 
 using account::push_settings;
-using account::SettingsPush;
 using bridge::Object;
 using bridge::root_log;
 
@@ -41,6 +41,8 @@ constexpr Text kNotSavedTitle{"Settings Not Saved", "设置未保存"};
 constexpr Text kNotSaved{"Unable to save the settings.", "无法保存设置。"};
 constexpr Text kNotOnAccount{"Settings kept on this device, but not on your account.",
                              "设置已保存在本机，但未保存到账户。"};
+constexpr Text kMaybeNotOnAccount{"Settings kept on this device, maybe not on your account.",
+                                  "设置已保存在本机，但可能未送达账户。"};
 
 constexpr bridge::Import SoundLoader{"kivy.core.audio", "SoundLoader"};
 
@@ -117,7 +119,7 @@ bridge::KeptText nickname_in(const SettingsForm& form) {
 void change_nickname(Shell& shell, bridge::KeptText nickname) {
     if (nickname == shell.settings.nickname) return;
     shell.settings.nickname = std::move(nickname);
-    shell.session.settings_for_account.nickname = true;
+    account::note_change(shell, AccountSetting::Nickname);
 }
 
 void default_settings(const SettingsForm& form) {
@@ -187,14 +189,13 @@ void apply_settings(const SettingsForm& form) {
     change_nickname(shell, nickname_in(form));
     follow_switches(shell, form);
     keep_settings(shell);
-    const bool is_refused =
-        shell.session.is_logged_in &&
-        push_settings(shell, std::string(bridge::kServerLanguageCode.in(shell.language()))) ==
-            SettingsPush::NotTaken;
+    std::optional<services::Word> word;
+    if (shell.session.is_logged_in) {
+        word = push_settings(shell, std::string(bridge::kServerLanguageCode.in(shell.language())));
+    }
     show_nickname(shell);
     form.settings_popup.dismiss();
-    // The next log-in would bring the account's back without a word.
-    if (is_refused) shell.table.show_text(shell.text(kNotOnAccount));
+    report_settings_push(shell, word);
 }
 
 std::vector<std::string> theme_names() {
@@ -216,6 +217,25 @@ bool keep_settings(const Shell& shell) {
         root_log.error("Could not save the settings: {}", error);
         open_warning_popup(shell.text(kNotSavedTitle), shell.text(kNotSaved));
         return false;
+    }
+}
+
+void report_settings_push(const Shell& shell, std::optional<services::Word> word) {
+    if (!word) return;
+    switch (*word) {
+        // The next log-in would bring the account's back without a word.
+        case services::Word::Refused: shell.table.show_text(shell.text(kNotOnAccount)); return;
+        // The server may have taken them, so the player is told of neither outcome.
+        case services::Word::NoAnswer:
+            shell.table.show_text(shell.text(kMaybeNotOnAccount));
+            return;
+        case services::Word::Taken: break;
+    }
+    const auto table = shell.table.root();
+    if (!table) return;
+    const std::string shown = table->get("message_label").get<std::string>("text");
+    for (const Text* said : {&kNotOnAccount, &kMaybeNotOnAccount}) {
+        if (shown == said->english || shown == said->chinese) shell.table.show_text("");
     }
 }
 

@@ -1,12 +1,15 @@
 // Loading ends the round in play first, whatever comes of it. A saved round must then be there and
 // readable, the player logged in, and the server's copy must name it and have been loaded no more
 // than the tuning allows. The rounds that it may name are the saved-round file's and the unsettled
-// ones that saves without an answer kept, in that order. Once it has named one, the others can
-// never be named again: the one named becomes the file's, and the unsettled ones go. The server
-// counts the load before the round is taken up again, with the attackers' points that it kept.
+// ones that saves without an answer kept, newest first. The one named becomes the file's, and those
+// newer than it stay unsettled, with it last, since a save of one whose answer never came may
+// still land after the copy was read. The server counts the load before the round is taken
+// up again, with the attackers' points that it kept: a refused count loads nothing, and one
+// without an answer, which the server may have counted, loads the round.
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "app/dialogs/message_popup.h"
@@ -18,6 +21,7 @@
 #include "bridge/record.h"
 #include "services/http.h"
 #include "services/server_numbers.h"
+#include "services/serverlink.h"
 
 namespace quenvalor::app::saves {
 namespace {
@@ -36,25 +40,39 @@ constexpr Text kLogInFirst{"Please log in first.", "请先登入账号."};
 constexpr Text kVerifying{"Verifying saved game state...", "验证存档资料..."};
 constexpr Text kNoCopy{"Cannot retrieve saved game state.", "无法获取存档资料."};
 constexpr Text kMismatch{"Game state does not match the saved one.", "存档资料不匹配."};
+constexpr Text kNotCounted{"The server did not count the load, so the round was not loaded.",
+                           "服务器未记下这次读档，未能读档。"};
 constexpr Text kLimitTitle{"Cannot Load Saved Game", "无法载入存档"};
 constexpr Text kLimit{
     "The saved game state has been loaded {} times, \nand cannot be loaded again.",
     "存档资料已被载入（{}次），无法再载入。"};
 
-// The rounds that the server's copy may name, the saved-round file's first when it is readable.
+// The rounds that the server's copy may name, newest first: the saved-round file's, and the
+// unsettled ones, each once, at the oldest place where it stands. A Load that named an older round
+// has made it the file's, though newer ones stand behind it.
 struct Candidates {
     std::vector<game::RoundSnapshot> rounds;
-    bool has_file_round = false;
+    // The id of the file's round, when the file holds one.
+    std::optional<std::string> file_id;
 };
 
 Candidates read_candidates() {
     Candidates candidates;
+    std::vector<game::RoundSnapshot> all;
     if (auto snapshot = read_snapshot(kLocalvault.call("load_game_state"))) {
-        candidates.rounds.push_back(std::move(*snapshot));
-        candidates.has_file_round = true;
+        candidates.file_id = snapshot->game_state_id;
+        all.push_back(std::move(*snapshot));
     }
     for (const nb::handle each : unsettled_records()) {
-        if (auto snapshot = read_snapshot(each)) candidates.rounds.push_back(std::move(*snapshot));
+        if (auto snapshot = read_snapshot(each)) all.push_back(std::move(*snapshot));
+    }
+    for (auto round = all.begin(); round != all.end(); ++round) {
+        const auto stands_later = [&](const game::RoundSnapshot& later) {
+            return later.game_state_id == round->game_state_id;
+        };
+        if (std::find_if(std::next(round), all.end(), stands_later) == all.end()) {
+            candidates.rounds.push_back(std::move(*round));
+        }
     }
     return candidates;
 }
@@ -66,14 +84,24 @@ bool names(const Object& copy, const game::RoundSnapshot& snapshot) {
     return saved_id == game_state_id_of(copy);
 }
 
-// The round named becomes the file's, and the unsettled ones go; they stay when the file cannot be
-// written.
+// The round named becomes the file's. The newer ones stay unsettled, since a save of one may still
+// land, with the named one last; with none newer, the unsettled file goes. The files stay as they
+// were when they cannot be written.
 void settle(const Candidates& candidates, std::size_t named) {
     try {
-        if (!candidates.has_file_round || named > 0) {
-            kLocalvault.call("save_game_state", to_record(candidates.rounds[named]));
+        const game::RoundSnapshot& round = candidates.rounds[named];
+        if (candidates.file_id != round.game_state_id) {
+            kLocalvault.call("save_game_state", to_record(round));
         }
-        forget_unsettled();
+        if (named == 0) {
+            forget_unsettled();
+            return;
+        }
+        nb::list kept;
+        for (std::size_t at = 0; at <= named; ++at) {
+            kept.append(to_record(candidates.rounds[at]));
+        }
+        keep_unsettled(as_unsettled(kept));
     } catch (const nb::python_error& error) {
         root_log.error("Could not settle the saved game states: {}", error);
     }
@@ -120,7 +148,14 @@ void start_load_game(const Candidates& candidates) {
         show_limit(load_count);
         return;
     }
-    shell.api_client.call("update_game_state", "load_count"_a = game::record_sum(load_count, 1));
+    const services::Word counted =
+        services::update_game_state(shell.api_client, nb::none(),
+                                    nb::int_(game::record_sum(load_count, 1)), nb::none())
+            .word;
+    if (counted == services::Word::Refused) {
+        show(kNotCounted);
+        return;
+    }
     const game::Score total =
         services::number_field(copy, "game_state_total_scores", services::kSavedPointsRange, 0);
     bridge::post(kStartDelay, start_round,

@@ -119,6 +119,28 @@ nb::list unsettled_records() {
     return records;
 }
 
+nb::list as_unsettled(const nb::list& records) {
+    // A round that stands again further on keeps that place, so the last stays last.
+    nb::list kept;
+    const std::size_t count = nb::len(records);
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::optional<std::string> id = game_state_id_of(records[at]);
+        bool stands_later = false;
+        for (std::size_t later = at + 1; later < count && !stands_later; ++later) {
+            stands_later = game_state_id_of(records[later]) == id;
+        }
+        if (!stands_later) kept.append(records[at]);
+    }
+    while (nb::len(kept) > kMostUnsettled) {
+        kept.attr("pop")(nb::len(kept) - 2);
+    }
+    return kept;
+}
+
+void keep_unsettled(const nb::list& records) {
+    kLocalvault.call("save_unsettled_states", records);
+}
+
 void forget_unsettled() {
     kLocalvault.call("unsettled_states_path").call("unlink", "missing_ok"_a = true);
 }

@@ -2,7 +2,8 @@
 // keys, cards as (rank, suit) pairs, tricks as lists of (player_id, cards) pairs and the void
 // seats by suit. The server's copy of the save names the same snapshot by its id. The unsettled
 // file holds a list of such records, newest first: the rounds that the server may still name
-// after saves whose answer never came.
+// after saves whose answer never came. Its last is the round that the server took or named last,
+// when one was known as the list began, and the cap on the list never pushes that one out.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,11 @@ std::optional<std::string> game_state_id_of(nb::handle record);
 // The unsettled file's records as they were stored, newest first and `kMostUnsettled` at most;
 // none when there is no file, or it holds no list.
 nb::list unsettled_records();
+// Records, newest first, as the unsettled file keeps them: each round once, at the oldest place
+// where it stands, and `kMostUnsettled` at most, the last kept whatever the cap drops before it.
+nb::list as_unsettled(const nb::list& records);
+// Writes the unsettled file. Raises as the file system does.
+void keep_unsettled(const nb::list& records);
 // The server's word has settled which round it names, so the unsettled file goes. Raises as the
 // file system does.
 void forget_unsettled();

@@ -1,12 +1,12 @@
 // Saving needs the network, which the probe asks first. The file is written before the server is
 // told, and the server keeps the save's id with the attackers' points of the snapshot's own moment
-// and a load count of 0. What comes of it is one of three:
-// - a 200: the server has taken the save, and names it from now on;
-// - another status that the server sent: it has refused it, and the file goes back to what it
-//   held, so that file and server still agree on the save before;
-// - no answer (a time-out, a connection lost, none at all): the server may or may not have taken
-//   it. The file keeps the new round, and the round before joins the unsettled ones, so that Load
-//   can take whichever the server's copy names.
+// and a load count of 0. What comes of it is the server's word (services/answer.h):
+// - taken: the server names the save from now on, and the unsettled rounds go;
+// - refused: the file goes back to what it held, so that file and server still agree on the save
+//   before;
+// - no answer: the server may or may not have taken it. The file keeps the new round, and the
+//   round before joins the unsettled ones, so that Load can take whichever the server's copy
+//   names.
 
 #include <algorithm>
 
@@ -18,6 +18,7 @@
 #include "bridge/files.h"
 #include "bridge/log.h"
 #include "services/http.h"
+#include "services/serverlink.h"
 
 namespace quenvalor::app::saves {
 namespace {
@@ -39,8 +40,6 @@ constexpr Text kUnconfirmed{
     "The save may not have reached the server.\nLoad will resume the round that it kept.",
     "存档可能未送达服务器。\n载入时将恢复服务器保存的那一局。"};
 
-enum class Outcome { Taken, Refused, Unknown };
-
 void show_warning(const Text& title, const Text& message) {
     const Shell& shell = app::shell();
     post_warning_popup(kPopupDelay, shell.text(title), shell.text(message));
@@ -58,43 +57,22 @@ void put_back(const Object& path, const Object& before) {
     }
 }
 
-// The server's word on the save, as its status tells it: the link answers a call that had no reply
-// with an offline reply of status 0. A 200 counts even when its body cannot be read. A failure is
-// logged as the link's own calls log theirs.
-Outcome send_save(Shell& shell, const game::SavedRound& saved) {
-    nb::dict body;
+services::Word send_save(const Shell& shell, const game::SavedRound& saved) {
     const std::string& id = saved.snapshot.game_state_id;
-    if (!id.empty()) body["game_state_id"] = id;
-    body["game_state_load_count"] = 0;
-    body["game_state_total_score"] = std::min(saved.total_attack_score, kMostSavedScore);
-    const Object reply = shell.api_client.call("request", "PATCH", "/profile/gamestate/",
-                                               "json"_a = std::move(body));
-    const int status = services::status_of(reply);
-    if (status == 200) return Outcome::Taken;
-    services::guarded(
-        [&] {
-            root_log.error("Failed to update game state: {}",
-                           services::loggable(services::body_of(reply)));
-        },
-        [&](const std::exception& error) {
-            root_log.error("Failed to update game state: {}", services::loggable(error));
-        });
-    return status == 0 ? Outcome::Unknown : Outcome::Refused;
+    return services::update_game_state(
+               shell.api_client, nb::str(id.c_str()), nb::int_(0),
+               nb::int_(std::min(saved.total_attack_score, kMostSavedScore)))
+        .word;
 }
 
-// The round before stays loadable beside the new one, newest first, once each, and only while it
-// is a round at all.
-void keep_unsettled(const Object& before) {
+// The round before stays loadable beside the new one, once, and only while it is a round at all.
+void keep_before(const Object& before) {
     try {
         if (!read_snapshot(before)) return;
-        const std::optional<std::string> id = game_state_id_of(before);
-        nb::list kept;
-        kept.append(before);
-        for (const nb::handle each : unsettled_records()) {
-            if (nb::len(kept) == kMostUnsettled) break;
-            if (game_state_id_of(each) != id) kept.append(each);
-        }
-        kLocalvault.call("save_unsettled_states", kept);
+        nb::list records;
+        records.append(before);
+        records.attr("extend")(unsettled_records());
+        keep_unsettled(as_unsettled(records));
     } catch (const nb::python_error& error) {
         root_log.error("Could not keep the saved game state before: {}", error);
     }
@@ -137,14 +115,14 @@ void save_game_state_local(Shell& shell) {
         return;
     }
     switch (send_save(shell, *saved)) {
-        case Outcome::Taken: settle(); break;
-        case Outcome::Refused:
+        case services::Word::Taken: settle(); break;
+        case services::Word::Refused:
             put_back(path, before_file);
             show_warning(kFailedTitle, kCannotSave);
             break;
-        case Outcome::Unknown:
+        case services::Word::NoAnswer:
             root_log.warning("The server may not have the save; the one before is kept.");
-            keep_unsettled(before);
+            keep_before(before);
             show_warning(kUnconfirmedTitle, kUnconfirmed);
             break;
     }

@@ -40,6 +40,32 @@ void read_avatars(nb::handle record, AvatarFiles& files) {
     files = read;
 }
 
+constexpr std::array<const char*, kAccountSettings.size()> kSettingNames{"language", "avatar",
+                                                                         "nickname"};
+
+const char* name_of(AccountSetting setting) {
+    return kSettingNames.at(static_cast<std::size_t>(setting));
+}
+
+nb::list to_list(const AccountSettings& settings) {
+    nb::list names;
+    for (const AccountSetting setting : kAccountSettings) {
+        if (settings[setting]) names.append(name_of(setting));
+    }
+    return names;
+}
+
+// A list of names, of which those of other settings, and what is no text, are passed over.
+void read_unsent(nb::handle record, AccountSettings& unsent) {
+    const auto given = bridge::field<nb::list>(record, "unsent_settings");
+    if (!given) return;
+    for (const nb::handle name : *given) {
+        for (const AccountSetting setting : kAccountSettings) {
+            if (bridge::value_of<std::string>(name) == name_of(setting)) unsent[setting] = true;
+        }
+    }
+}
+
 }  // namespace
 
 const Theme& theme_named(std::string_view name) {
@@ -59,6 +85,7 @@ Settings read_settings(nb::handle record) {
     read_field(record, "music_file", settings.music_file);
     read_field(record, "music_on", settings.music_on);
     read_field(record, "sound_effect_on", settings.sound_effect_on);
+    read_unsent(record, settings.unsent);
     if (settings.avatar_files[0].empty()) settings.avatar_files[0] = avatar_files_default[0];
     return settings;
 }
@@ -68,7 +95,8 @@ nb::dict to_record(const Settings& settings) {
         "language"_a = settings.language, "background_theme"_a = settings.background_theme,
         "avatar_files"_a = to_list(settings.avatar_files), "nickname"_a = settings.nickname.whole(),
         "music_file"_a = settings.music_file, "music_on"_a = settings.music_on,
-        "sound_effect_on"_a = settings.sound_effect_on);
+        "sound_effect_on"_a = settings.sound_effect_on,
+        "unsent_settings"_a = to_list(settings.unsent));
 }
 
 Settings load_settings() {

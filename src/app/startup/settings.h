@@ -48,6 +48,37 @@ inline const AvatarFiles avatar_files_default{"avatar_47.png", "avatar_22.png", 
 
 inline constexpr const char* SOUND_FILE_EXT = ".ogg";
 
+// The settings that the player's account keeps too.
+enum class AccountSetting { Language, Avatar, Nickname };
+inline constexpr std::array kAccountSettings{AccountSetting::Language, AccountSetting::Avatar,
+                                             AccountSetting::Nickname};
+
+// One T for each of them.
+template <typename T>
+struct AccountFields {
+    T language{};
+    T avatar{};
+    T nickname{};
+
+    [[nodiscard]] T& operator[](AccountSetting setting) {
+        switch (setting) {
+            case AccountSetting::Language: return language;
+            case AccountSetting::Avatar: return avatar;
+            case AccountSetting::Nickname: break;
+        }
+        return nickname;
+    }
+    [[nodiscard]] const T& operator[](AccountSetting setting) const {
+        return const_cast<AccountFields&>(*this)[setting];
+    }
+
+    bool operator==(const AccountFields&) const = default;
+};
+
+// Which of them: each one that is true.
+using AccountSettings = AccountFields<bool>;
+inline constexpr AccountSettings kEveryAccountSetting{true, true, true};
+
 // The settings file's "params".
 struct Settings {
     std::string language = "ENG";
@@ -60,6 +91,11 @@ struct Settings {
     std::string music_file = std::string("bgmusic/bg_music") + SOUND_FILE_EXT;  // In the assets.
     bool music_on = false;
     bool sound_effect_on = true;
+    // The player's changes, made while logged in, that the account has not taken yet: they stay
+    // on this device, over any profile that comes, and go up with every push until one is taken.
+    // The file keeps them as "unsent_settings", a list of their names, so that a start that
+    // restores the log-in keeps them too.
+    AccountSettings unsent;
 
     // The nickname as a seat, a field or a greeting shows it.
     [[nodiscard]] std::string shown_nickname() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "app/account/profile_sync.h"
+#include "app/account/session.h"
 #include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
 #include "app/startup/network.h"
@@ -146,14 +148,20 @@ void change_gui_language(Shell& shell) {
         root_log.exception(error, "Could not switch the language: {}", error);
         return;
     }
-    keep_settings(shell);
     // The player's own choice, which may go up over the account's from now on.
-    shell.session.settings_for_account.language = true;
-    if (shell.session.is_logged_in &&
-        is_connected(shell.config.probe_host, shell.config.probe_port)) {
-        shell.api_client.call("update_profile_settings",
-                              "language"_a = std::string(bridge::kServerLanguageCode.in(language)));
+    account::note_change(shell, AccountSetting::Language);
+    keep_settings(shell);
+    push_language(shell, language);
+}
+
+void push_language(Shell& shell, bridge::Language language) {
+    if (!shell.session.is_logged_in ||
+        !is_connected(shell.config.probe_host, shell.config.probe_port)) {
+        return;
     }
+    report_settings_push(
+        shell, account::push_settings(shell, std::string(bridge::kServerLanguageCode.in(language)),
+                                      {.language = true}));
 }
 
 }  // namespace quenvalor::app

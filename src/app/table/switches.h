@@ -21,4 +21,8 @@ void change_gui_language(Shell& shell);
 // The texts and the table in the language, and the server client speaking it; nothing is saved.
 void apply_language(Shell& shell, bridge::Language language);
 
+// The player's switch to the language goes up to the account of a player who is logged in, with
+// nothing else, and the table's message line says when the account did not take it.
+void push_language(Shell& shell, bridge::Language language);
+
 }  // namespace quenvalor::app

@@ -118,10 +118,10 @@ class Server:
     def calls_to(self, path, method=None):
         return [call for call in self.calls if call.path == path and method in (None, call.method)]
 
-    def fail(self, fault, path=None):
-        """Meets requests for `path`, or all of them, with an `Answer`, `DRIP`, a `Drop` or `HANG`
-        until `recover`."""
-        self._faults[path] = fault
+    def fail(self, fault, path=None, method=None):
+        """Meets requests for `path`, or all of them, and of `method` alone when it is given, with
+        an `Answer`, `DRIP`, a `Drop` or `HANG` until `recover`."""
+        self._faults[path, method] = fault
 
     def recover(self):
         """Ends every fault. Requests that were hanging are served now."""
@@ -153,7 +153,11 @@ class Server:
     def _intercept(self):
         request = flask.request
         recovered = self._recovered
-        fault = self._faults.get(request.path, self._faults.get(None))
+        faults = self._faults
+        fault = faults.get(
+            (request.path, request.method),
+            faults.get((request.path, None), faults.get((None, None))),
+        )
         query = request.query_string.decode()
         body = request.get_json(silent=True)
         self.calls.append(Call(request.method, request.path, query, dict(request.headers), body))
