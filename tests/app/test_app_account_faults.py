@@ -389,6 +389,31 @@ def test_the_deletion_waits_for_the_server_off_the_ui_thread(display, server, an
     assert EMAIL not in server.world.accounts
 
 
+def test_a_deletion_answered_after_its_log_in_ended_logs_nobody_else_out(
+    display, server, ann, logged_in_home
+):
+    server.world.add_account("bo@example.com", nickname="Bo")
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.open_dashboard()
+        server.fail(HANG, "/api/account/cancel/")
+        player.press_text("Account")
+        player.press_text("Delete")
+        player.press_text("Yes")
+        wait_for(lambda: server.calls_to("/api/account/cancel/"), "the deletion's request")
+        player.run("[popup.dismiss() for popup in popups()]")
+        player.log_out()
+        player.log_in_through_form("bo@example.com", PASSWORD)
+        server.recover()
+        wait_for(lambda: "The answer to the deletion came after" in game.log(), "the answer")
+        game.frames(10)
+        assert player.run("table().login_button.text") == "Log Out"
+        assert player.run("table().player_name_label[0].text") == "Bo"
+        assert game.stop() == 0
+    assert EMAIL not in server.world.accounts
+
+
 def test_a_profile_in_the_other_language_brings_the_table_up_in_it(
     display, server, ann, logged_in_home
 ):
@@ -505,3 +530,151 @@ def test_the_profile_that_the_rounds_end_reads_is_taken_up_too(tmp_path, eve_wit
     player.game.wait_until("table().player_name_label[0].text == 'Eve-Server'", patience=120)
     assert stored_settings(tmp_path)["nickname"] == "Eve-Server"
     assert stored_settings(tmp_path)["avatar_files"][0] == "avatar_9.png"
+
+
+def test_what_comes_back_for_a_log_in_that_has_ended_reaches_no_other_account(
+    display, tmp_path, server
+):
+    """Ann's round ends while the server holds the profile that its end reads. She logs out, and
+    Bo logs in, whose own profile the server holds past the press's time-out too; then both come.
+    Nothing of Ann's is shown, kept or sent as Bo's."""
+    server.world.add_account(EMAIL, nickname="Ann", avatar="avatar_9.png", current_level=9)
+    bo = server.world.add_account("bo@example.com", nickname="Bo", current_level=2)
+    bos = {key: bo.profile[key] for key in (*EVES, *RECORD_KEYS)}
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.log_in_through_form(EMAIL, PASSWORD)
+        # The round's end waits for the profile longer than the log-out and the log-in take.
+        player.run(
+            "quenvalor.api_client._timeout = 30.0; quenvalor._set_time_scale(0.05);"
+            f" quenvalor._stack_deck({computer_host_deck()!r})"
+        )
+        player.press_until("table().new_button", "table().hand_layout.children")
+        player.press_until("table().auto_play_button", "table().auto_play_button.text == 'Manual'")
+        asked = len(server.calls_to("/api/dataprofile/"))
+        server.fail(HANG, "/api/dataprofile/")
+        wait_for(lambda: len(server.calls_to("/api/dataprofile/")) > asked, "the round's end")
+        player.run("[popup.dismiss() for popup in popups()]")
+        player.log_out()
+        player.log_in_through_form("bo@example.com", PASSWORD)
+        logged_in = len(server.calls)
+        server.recover()
+        wait_for(lambda: "==== Game over for this round. =====" in game.log(), "the round's end")
+        game.frames(10)
+        assert player.run("table().player_name_label[0].text") == "Player"
+        assert player.run("table().player0_img.source").endswith("avatar_47.png")
+        assert "The log-in of the round's end is over" in game.log()
+        assert game.stop() == 0
+    assert stored_settings(tmp_path)["nickname"] == "Player"
+    assert {key: bo.profile[key] for key in bos} == bos
+    sent_by_bo = [call.path for call in server.calls[logged_in:] if call.method == "PATCH"]
+    assert sent_by_bo == []
+
+
+def apply_in_settings(player, nickname=None):
+    player.wait("not popups()")
+    player.press_until("table().settings_button", "shows('Game Settings')")
+    if nickname is not None:
+        player.fill(nickname)
+    player.press_text("Apply")
+    player.wait("not popups()")
+
+
+def test_a_change_made_before_a_log_in_whose_profile_never_came_does_not_go_up(
+    display, tmp_path, server
+):
+    eve = server.world.add_account("eve@example.com", **EVES)
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        apply_in_settings(player, "Guest")
+        server.fail(HANG, "/api/dataprofile/")
+        player.log_in_through_form("eve@example.com", PASSWORD)
+        server.recover()
+        apply_in_settings(player)
+        player.log_out()
+        assert game.stop() == 0
+    assert settings_sent(server) == []
+    assert {key: eve.profile[key] for key in EVES} == EVES
+
+
+def test_the_avatar_chosen_after_such_a_log_in_goes_up_and_nothing_else(
+    server, eve_without_a_profile
+):
+    _, player = eve_without_a_profile
+    player.press_until("table().settings_button", "shows('Game Settings')")
+    player.run(
+        "from kivy.uix.dropdown import DropDown\n"
+        "def option(text):\n"
+        "    lists = [w for w in Window.children if isinstance(w, DropDown)]\n"
+        "    return next(w for w in lists[0].walk() if getattr(w, 'text', None) == text)"
+    )
+    player.press("showing('Player ')")
+    player.wait("option('Yourself') is not None")
+    player.press("option('Yourself')")
+    player.wait("shows('Select Avatar')")
+    player.press(
+        "next(w for w in top().walk() if getattr(w, 'source', '').endswith('avatar_5.png'))"
+    )
+    player.wait("table().player_img[0].source.endswith('avatar_5.png')")
+    player.press_text("Confirm")
+    player.wait("shows('Game Settings') and not shows('Select Avatar')")
+    player.press_text("Apply")
+    player.wait("not popups()")
+    assert settings_sent(server) == [{"avatar": "avatar_5.png"}]
+
+
+def test_a_new_account_takes_every_setting_made_here(display, tmp_path, server):
+    with GameSession(display, tmp_path, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.press("table().login_button")
+        player.wait("shows('Register')")
+        player.fill("cy@example.com", PASSWORD)
+        player.press_text("Register")
+        player.wait("table().login_button.text == 'Log Out'")
+        registered = len(server.calls_to(UPDATES))
+        apply_in_settings(player)
+        assert game.stop() == 0
+    assert [call.json for call in server.calls_to(UPDATES)[registered:]] == [
+        {"language": "en", "avatar": "avatar_47.png", "nickname": "cy"}
+    ]
+
+
+@pytest.mark.parametrize(
+    ("fault", "path", "said"),
+    [
+        (ERROR_PAGE, UPDATES, "Logged out. Your account did not take the latest changes."),
+        (HANG, PROGRESS, "Logged out. Your account may lack the latest changes."),
+    ],
+    ids=["settings-refused", "progress-unanswered"],
+)
+def test_a_log_out_whose_last_pushes_were_not_taken_says_so(
+    display, server, ann, logged_in_home, fault, path, said
+):
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        player.run("quenvalor.api_client._timeout = 1.0")
+        server.fail(fault, path)
+        player.log_out(logged_out=said)
+        server.recover()
+        assert game.stop() == 0
+
+
+def test_a_language_switch_that_the_account_does_not_take_says_so_until_one_is_taken(
+    display, server, ann, logged_in_home
+):
+    with GameSession(display, logged_in_home, **server.env) as game:
+        player = Player(game)
+        player.open_table()
+        server.fail(ERROR_PAGE, UPDATES)
+        player.press_until("table().language_button", "table().login_button.text == '登出'")
+        player.wait("table().message_label.text == '设置已保存在本机，但未保存到账户。'")
+        server.recover()
+        player.press_until("table().language_button", "table().login_button.text == 'Log Out'")
+        player.wait("table().message_label.text == ''")
+        assert game.stop() == 0
+    assert ann.profile["language"] == "en"
+    assert stored_settings(logged_in_home)["unsent_settings"] == []

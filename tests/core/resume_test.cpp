@@ -204,5 +204,36 @@ TEST(Resume, ASnapshotThatNoRoundCanHaveLeftIsRefused) {
     }
 }
 
+// What a round's end reads, keeps and sends belongs to the log-in in which it began: when the
+// player logs out and another logs in while the profile is on its way, the round leaves neither
+// anything of its own.
+TEST(Resume, ARoundsEndBelongsToTheLogInInWhichItBegan) {
+    const SavedRound saved = middle_save();
+    for (const bool switches : {false, true}) {
+        SCOPED_TRACE(switches);
+        World world;
+        FakeAccount& account = world.account;
+        account.logged_in = true;
+        account.profile = Profile{.records = {.current_level = 9, .current_exp = 10}};
+        account.on_fetch = [&] {
+            const std::scoped_lock lock(account.mutex);
+            if (switches) ++account.current_login;
+        };
+        world.game.load_game(saved);
+        world.finish();
+
+        const std::scoped_lock lock(account.mutex);
+        EXPECT_EQ(account.uploaded_scores.size(), 1U);
+        if (switches) {
+            EXPECT_THAT(account.uploaded_records, testing::IsEmpty());
+            EXPECT_EQ(account.kept_records, PlayerRecords{});
+        } else {
+            ASSERT_EQ(account.uploaded_records.size(), 1U);
+            EXPECT_EQ(account.kept_records, account.uploaded_records[0]);
+            EXPECT_GE(account.kept_records.current_level, 9);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quenvalor::game

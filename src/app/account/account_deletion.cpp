@@ -1,6 +1,9 @@
 // The dashboard's Delete: a question, and on Yes the deletion request on a thread of its own.
 // Only once the server has deleted the account is the player logged out and told so; when it
-// refuses or cannot be reached, the player stays logged in and is told that too.
+// refuses or cannot be reached, the player stays logged in and is told that too. An answer that
+// comes after the player has logged out changes nothing.
+
+#include <cstdint>
 
 #include "app/account/dashboard.h"
 #include "app/account/session.h"
@@ -24,8 +27,14 @@ constexpr Text kNotDeleted{"The account could not be deleted. Please try again l
 // What the deletion client answers when the server has deleted the account.
 constexpr const char* kDeletedStatus = "Account deleted.";
 
-void on_deletion_answered(const Dashboard& dashboard, const std::string& status) {
+void on_deletion_answered(const Dashboard& dashboard, const std::string& status,
+                          std::uint64_t login) {
     Shell& shell = app::shell();
+    // The player has logged out since, and perhaps in as another, whom the answer is not for.
+    if (login != shell.session.login) {
+        root_log.info("The answer to the deletion came after its log-in ended: {}", status);
+        return;
+    }
     if (status != kDeletedStatus) {
         root_log.warning("The account was not deleted: {}", status);
         shell.table.show_text(kNotDeleted.in(dashboard.shown()));
@@ -39,13 +48,13 @@ void on_deletion_answered(const Dashboard& dashboard, const std::string& status)
 }
 
 // On the deletion's own thread.
-void request_deletion(const Dashboard& dashboard) {
+void request_deletion(const Dashboard& dashboard, std::uint64_t login) {
     const auto status = dashboard.account_desk.call<std::string>("cancel_account");
-    bridge::post(0s, on_deletion_answered, dashboard, status);
+    bridge::post(0s, on_deletion_answered, dashboard, status, login);
 }
 
 void on_delete(const Dashboard& dashboard, const Popup& delete_popup) {
-    shell().threads.spawn("account deletion", request_deletion, dashboard);
+    shell().threads.spawn("account deletion", request_deletion, dashboard, shell().session.login);
     delete_popup.dismiss();
 }
 
