@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/account/module.h"
-#include "app/account/session.h"
 #include "app/dialogs/message_popup.h"
 #include "app/dialogs/module.h"
 #include "app/round/round.h"
@@ -172,7 +171,8 @@ void set_gui_language_of(const std::string& to_language, bool is_initialization)
     Shell& shell = app::shell();
     const bridge::Language language = bridge::language_of(to_language);
     set_gui_language(shell.texts, language, is_initialization);
-    account::note_change(shell, AccountSetting::Language);
+    // The settings keep their language, so nothing is left unsent here.
+    shell.session.settings_for_account.language = true;
     push_language(shell, language);
 }
 
