@@ -1,7 +1,8 @@
 // The avatars on screen: the seats' pictures and the dashboard's. An avatar is the name of one of
 // the game's pictures, or the web address of one that the server keeps. A picture at a web address
 // is fetched like every other request, through `services::fetch`, and never handed to Kivy's
-// loader, which would read whatever the address gives, for as long as it takes.
+// loader, which would read whatever the address gives, for as long as it takes. It is decoded as
+// every picture from outside the game is (`bridge/pictures.h`).
 #pragma once
 
 #include <string>
