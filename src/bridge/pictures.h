@@ -13,6 +13,12 @@
 
 namespace quenvalor::bridge {
 
+// What the player reads of a file of theirs that cannot be shown.
+inline constexpr Text kNotShowable{
+    "This file cannot be used: an avatar is a PNG, JPEG, GIF or WebP picture of at most 2048 by "
+    "2048 pixels.",
+    "无法使用这个文件：头像须为 PNG、JPEG、GIF 或 WebP 图片，不超过 2048×2048 像素。"};
+
 // A file of a picture that the game shows holds no more than its pixels unpacked, 2048 by 2048 in
 // RGBA, unless it is a PNG that packs nothing.
 inline constexpr std::size_t kMostFileBytes = std::size_t{16} * 1024 * 1024;
