@@ -182,4 +182,9 @@ void show_avatar_in(const Widget& image, const std::string& avatar) {
     web_pictures().show_in(image, avatar);
 }
 
+void show_decoded_in(const Widget& image, const Object& texture, const std::string& avatar) {
+    image.set(kAwaited, avatar);
+    show_texture(image, texture);
+}
+
 }  // namespace quenvalor::app

@@ -23,4 +23,10 @@ bool is_web_address(std::string_view avatar);
 // logged once. A picture that comes after the widget was given another avatar is not shown in it.
 void show_avatar_in(const bridge::Widget& image, const std::string& avatar);
 
+// Shows a picture that the game has decoded itself, the player's own file say, as the picture of
+// `avatar`, the copy on the server that the upload made of it: a later showing of that avatar in
+// the widget leaves it up. Any other avatar, and any when `avatar` is empty, replaces it.
+void show_decoded_in(const bridge::Widget& image, const bridge::Object& texture,
+                     const std::string& avatar);
+
 }  // namespace quenvalor::app
