@@ -1,113 +1,32 @@
 #include "app/avatars.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <optional>
 #include <string_view>
-#include <tuple>
-#include <utility>
 #include <vector>
-
-#include <nanobind/stl/pair.h>
 
 #include "app/shell.h"
 #include "bridge/log.h"
+#include "bridge/pictures.h"
 #include "services/http.h"
 #include "services/site.h"
 
 namespace quenvalor::app {
 namespace {
 
-using bridge::Import;
 using bridge::Object;
+using bridge::Picture;
 using bridge::Widget;
 
 constexpr bridge::Seconds kPictureTimeout = 10s;
 // Far more than any avatar: the game uploads them as PNG of at most 512 by 512 pixels.
 constexpr std::size_t kPictureLimit = std::size_t{4} * 1024 * 1024;
-constexpr std::size_t kMostPixels = std::size_t{2048} * 2048;
-constexpr int kShownSide = 512;
-// A JPEG's decoder goes over every block of the picture once a scan. A real picture has a few: one
-// when it is baseline, 10 in a progressive JPEG of Pillow's (6 in grey). Measured at 2048 by 2048:
-// 3,000 scans of 12 bytes took 0.4 s of processor time to decode, and the 341,192 of 4 MiB 38 s.
-constexpr std::size_t kMostScans = 32;
-// What the game opens of a server's pictures. Pillow opens many more, and some by other programs,
-// as it hands PostScript to Ghostscript; others unpack whatever size their contents say, whatever
-// their header said.
-constexpr std::array kFormats{"PNG", "JPEG", "GIF", "WEBP"};
 // How many web addresses a run keeps, with their pictures of at most 1 MiB each. The player has
 // one avatar; a server that gave a new one at every sync would see the oldest fetched again.
 constexpr std::size_t kKeptAddresses = 16;
 // Where an image widget keeps the web address that it waits for.
 constexpr const char* kAwaited = "avatar_address";
-
-struct Picture {
-    nb::bytes pixels;  // RGBA, row by row from the top.
-    int width = 0;
-    int height = 0;
-
-    [[nodiscard]] auto members() const { return std::tie(pixels, width, height); }
-};
-
-// The scans of a JPEG's first picture, found as its decoder finds them: marker by marker, each
-// segment skipped by its length, and the coded data after a scan's header read to the next marker,
-// past stuffed bytes and restarts. Bytes before a marker are skipped, as the decoder skips them.
-// The decoder stops at the first end of image, where a camera's file of several pictures, each of
-// its own scans, goes on with the next.
-std::size_t scans_of(std::string_view jpeg) {
-    constexpr unsigned char kMarker = 0xFF;
-    constexpr unsigned char kStartOfScan = 0xDA;
-    constexpr unsigned char kEndOfImage = 0xD9;
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[at]); };
-    // What follows 0xFF without a length: a stuffed zero, a fill byte, TEM, and the restarts RST0
-    // to RST7 and SOI.
-    const auto stands_alone = [](unsigned char next) {
-        constexpr unsigned char kTemporary = 0x01, kFirstRestart = 0xD0;
-        return next <= kTemporary || (next >= kFirstRestart && next < kEndOfImage) ||
-               next == kMarker;
-    };
-    std::size_t scans = 0;
-    std::size_t at = 0;
-    while (at + 1 < jpeg.size()) {
-        if (byte(at) == kMarker && byte(at + 1) == kEndOfImage) break;
-        if (byte(at) != kMarker || stands_alone(byte(at + 1))) {
-            ++at;
-            continue;
-        }
-        if (byte(at + 1) == kStartOfScan) ++scans;
-        if (at + 3 >= jpeg.size()) break;
-        at += 2 + ((std::size_t{byte(at + 2)} << 8U) | byte(at + 3));
-    }
-    return scans;
-}
-
-// Decodes the picture with Pillow, as one of `kFormats` alone, refusing one that would cost more
-// than any avatar before its pixels are unpacked: by its size, and a JPEG by its scans. Of a
-// picture of several frames, only the first is unpacked.
-Picture decode(const nb::bytes& content) {
-    const std::string_view data(content.c_str(), content.size());
-    if (data.starts_with("\xFF\xD8")) {
-        const std::size_t scans = scans_of(data);
-        if (scans > kMostScans) {
-            throw nb::value_error(bridge::fill("the JPEG has {} scans", scans).c_str());
-        }
-    }
-    nb::list formats;
-    for (const char* format : kFormats)
-        formats.append(format);
-    Object image =
-        Import{"PIL.Image", "open"}(Import{"io", "BytesIO"}(content), "formats"_a = formats);
-    const auto [width, height] = image.get<std::pair<std::size_t, std::size_t>>("size");
-    if (width * height > kMostPixels) {
-        throw nb::value_error(
-            bridge::fill("the picture has {} by {} pixels", width, height).c_str());
-    }
-    image.call("thumbnail", nb::make_tuple(kShownSide, kShownSide));
-    image = image.call("convert", "RGBA");
-    const auto [shown_width, shown_height] = image.get<std::pair<int, int>>("size");
-    return {image.call<nb::bytes>("tobytes"), shown_width, shown_height};
-}
 
 // Over https from anywhere, or from the game's own site, which may be plain http on loopback: an
 // avatar at any other address would have the game send requests where a server chose, from the
@@ -122,16 +41,16 @@ void log_failure(const std::string& address, const std::string& why) {
     bridge::root_log.warning("Could not show the avatar {}: {}", services::loggable(address), why);
 }
 
+// No source, so that the default picture, which may still be loading, cannot replace it.
+void show_texture(const Widget& image, const Object& texture) {
+    image.set("source", "");
+    image.set("texture", texture);
+}
+
 // On the UI thread.
 void show_picture(const Widget& image, const std::string& address, const Picture& picture) {
     if (!nb::getattr(image, kAwaited, nb::none()).equal(nb::str(address.c_str()))) return;
-    const Object texture = Import{"kivy.graphics.texture", "Texture"}.call(
-        "create", "size"_a = nb::make_tuple(picture.width, picture.height), "colorfmt"_a = "rgba");
-    texture.call("blit_buffer", picture.pixels, "colorfmt"_a = "rgba", "bufferfmt"_a = "ubyte");
-    texture.call("flip_vertical");
-    // No source, so that the default picture, which may still be loading, cannot replace it.
-    image.set("source", "");
-    image.set("texture", texture);
+    show_texture(image, bridge::texture_of(picture));
 }
 
 // Whether the widget shows the picture of the address already: it has no source then.
@@ -181,7 +100,7 @@ void fetch_picture(const std::string& address) {
             const Object reply =
                 services::fetch("GET", address, kPictureTimeout, nb::dict(), kPictureLimit);
             reply.call("raise_for_status");
-            return std::optional(decode(reply.get<nb::bytes>("content")));
+            return std::optional(bridge::decode_picture(reply.get<nb::bytes>("content")));
         },
         [&](const std::exception& error) {
             log_failure(address, services::loggable(error));
@@ -261,6 +180,11 @@ void show_avatar_in(const Widget& image, const std::string& avatar) {
     image.set(kAwaited, avatar);
     image.set("source", shell.assets.avatar(avatar_files_default[0]));
     web_pictures().show_in(image, avatar);
+}
+
+void show_decoded_in(const Widget& image, const Object& texture, const std::string& avatar) {
+    image.set(kAwaited, avatar);
+    show_texture(image, texture);
 }
 
 }  // namespace quenvalor::app

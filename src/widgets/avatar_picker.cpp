@@ -1,16 +1,22 @@
 // AvatarPicker: a popup for choosing one picture file. A file chooser fills its left half; the
 // right half previews the selected file over its name, size and pixel dimensions, above the
-// buttons Cancel and Select. A choice, by Select or by a double tap on a picture, raises
-// `on_choose` with the path; what happens to the file, and when the picker closes, is its
-// owner's business.
+// buttons Cancel and Select. The preview decodes the file as the game's avatars are decoded
+// (`bridge/pictures.h`), never by Kivy's loader; a file that does not decode leaves the picture
+// before in place, dimmed, and says that it cannot be used, as `preview` does for a path that the
+// owner gives. A choice of a file that the preview shows, by Select or by a double tap, raises
+// `on_choose` with the path; what happens to the file, and when the picker closes, is its owner's
+// business.
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bridge/clock.h"
 #include "bridge/language.h"
+#include "bridge/log.h"
+#include "bridge/pictures.h"
 #include "widgets/library.h"
 #include "widgets/widgetry.h"
 
@@ -32,7 +38,6 @@ constexpr Text kSelect{"Select", "选用"};
 constexpr Colour kPreviewBackground{0.2, 0.2, 0.2, 1};
 constexpr double kPreviewCornerRadius = 12;
 constexpr double kDimmed = 0.25;
-constexpr auto kDimensionsDelay = 0.1s;
 
 // A picture by its extension, whatever its letter case, and a regular file.
 bool is_image(const nb::str& path) {
@@ -84,9 +89,8 @@ struct AvatarPicker {
             .slot("_update_preview_bg", update_preview_bg)
             .method("_on_selection_change", on_selection_change, "chooser"_a, "selection_list"_a)
             .slot("_on_submit_double_click", on_submit_double_click)
-            .slot("_update_dimensions_later", update_dimensions_later)
-            .slot("_update_preview_source", update_preview_source)
             .slot("_update_preview_visibility", update_preview_visibility)
+            .method("preview", preview, "path"_a)
             .slot("on_open", on_open)
             .slot("on_use_this_image", on_use_this_image)
             .method("on_choose", on_choose, "path"_a)
@@ -103,9 +107,7 @@ struct AvatarPicker {
         self.set("font_size", font_size);
         self.set("size_hint", size_hint);
         self.set("auto_dismiss", false);
-        const bridge::Language shown = self.get("language").equal(nb::str("CHN"))
-                                           ? bridge::Language::Chinese
-                                           : bridge::Language::English;
+        const bridge::Language shown = language_of(self);
 
         const Widget grid = kivy::GridLayout("cols"_a = 2, "spacing"_a = bridge::dp(12),
                                              "padding"_a = bridge::dp(12));
@@ -156,7 +158,6 @@ struct AvatarPicker {
             kivy::Image("size_hint"_a = nb::make_tuple(1, 1), "fit_mode"_a = "contain",
                         "mipmap"_a = true, "opacity"_a = kDimmed);
         self.set("preview_img", preview);
-        self.on("preview_source", self.get("_update_preview_source"));
         self.on("preview_visible", self.get("_update_preview_visibility"));
         return container.add(preview);
     }
@@ -206,20 +207,52 @@ struct AvatarPicker {
     static void on_selection_change(const Widget& self, const Object&, const Object& selection) {
         const nb::str path = first_of(selection);
         self.set("selected_path", path);
-        cancel_dimensions(self);
+        preview(self, path);
+    }
+
+    // On the UI thread, as Kivy's loader did: a picture of 2048 by 2048 pixels of noise, the
+    // slowest to decode, took 0.14 s as a progressive JPEG of 4 MiB and 0.09 s as a PNG of 12 MiB.
+    static void preview(const Widget& self, const nb::str& path) {
         if (!is_image(path)) {
             self.set("preview_visible", false);
             self.set("preview_source", "");
+            self.get("preview_img").set("texture", nb::none());
             self.set("info_text", self.get("info_text_default"));
             return;
         }
-        self.set("preview_visible", true);
-        self.set("preview_source", path);
         // The name is escaped, so that brackets in it show as they are and open no markup.
         const Object name = Import{"kivy.utils", "escape_markup"}(kOsPath.call("basename", path));
-        self.set("info_text", bridge::fill("[b]{}[/b]\n{}", name, size_text(path)));
-        self.set("_dimensions_event",
-                 bridge::schedule_once(self.get("_update_dimensions_later"), kDimensionsDelay));
+        const std::string about = bridge::fill("[b]{}[/b]\n{}", name, size_text(path));
+        const auto picture = picture_of(path);
+        if (!picture) {
+            self.set("preview_visible", false);
+            self.set("info_text",
+                     bridge::fill("{}\n{}", about, bridge::kNotShowable.in(language_of(self))));
+            return;
+        }
+        self.get("preview_img").set("texture", bridge::texture_of(*picture));
+        self.set("preview_source", path);
+        self.set("preview_visible", true);
+        self.set("info_text",
+                 bridge::fill("{}\n{}x{} px", about, picture->full_width, picture->full_height));
+    }
+
+    // The file's picture, or nothing, and in the log why, when it does not decode.
+    static std::optional<bridge::Picture> picture_of(const nb::str& path) {
+        try {
+            return bridge::read_picture(path);
+        } catch (const nb::python_error& error) {
+            if (!error.matches(PyExc_Exception)) throw;
+            bridge::package_log.warning("Could not show the picture {}: {}", path, error);
+        } catch (const std::exception& error) {
+            bridge::package_log.warning("Could not show the picture {}: {}", path, error);
+        }
+        return std::nullopt;
+    }
+
+    static bridge::Language language_of(const Widget& self) {
+        return self.get("language").equal(nb::str("CHN")) ? bridge::Language::Chinese
+                                                          : bridge::Language::English;
     }
 
     // Kilobytes to the nearest whole number, halves to the even one; nothing when unreadable.
@@ -232,28 +265,6 @@ struct AvatarPicker {
         }
     }
 
-    // A newer selection drops the dimensions still pending for an older one.
-    static void cancel_dimensions(const Widget& self) {
-        const Object pending = nb::getattr(self, "_dimensions_event", nb::none());
-        if (!pending.is_none()) pending.call("cancel");
-    }
-
-    static void update_dimensions_later(const Widget& self) {
-        const Object texture = self.get("preview_img").get("texture");
-        if (texture.is_none()) return;
-        const int width = texture.get<int>("width");
-        const int height = texture.get<int>("height");
-        if (width == 0 || height == 0) return;
-        self.set("info_text", bridge::fill("{}\n{}x{} px", self.get("info_text"), width, height));
-    }
-
-    // Reloading bypasses the cached copy of a file that may have changed.
-    static void update_preview_source(const Widget& self) {
-        const Widget preview = self.get("preview_img");
-        preview.set("source", self.get("preview_source"));
-        preview.call("reload");
-    }
-
     static void update_preview_visibility(const Widget& self) {
         const bool visible = self.get<bool>("preview_visible");
         self.get("preview_img").set("opacity", visible ? 1.0 : kDimmed);
@@ -261,14 +272,18 @@ struct AvatarPicker {
     }
 
     static void on_submit_double_click(const Widget& self, const Object&, const Object& selection) {
-        const nb::str path = first_of(selection);
-        if (is_image(path)) self.call("dispatch", "on_choose", path);
+        choose(self, first_of(selection));
     }
 
-    // The file may have gone since it was selected.
     static void on_use_this_image(const Widget& self) {
-        const auto path = self.get<nb::str>("selected_path");
-        if (is_image(path)) self.call("dispatch", "on_choose", path);
+        choose(self, self.get<nb::str>("selected_path"));
+    }
+
+    // Only the file that the preview shows, and only while it is there.
+    static void choose(const Widget& self, const nb::str& path) {
+        const bool is_shown =
+            self.get<bool>("preview_visible") && self.get("preview_source").equal(path);
+        if (is_shown && is_image(path)) self.call("dispatch", "on_choose", path);
     }
 
     // Owners bind to the event; the picker itself does nothing with a choice.

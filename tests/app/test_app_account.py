@@ -95,7 +95,11 @@ def test_one_players_life(display, tmp_path):
             player.wait("table().message_label.text == 'Avatar uploaded successfully.'")
             assert ann.picture.startswith(b"\x89PNG")
             assert stored_settings(tmp_path)["avatar_files"][0] == ann.profile["avatar"]
-            assert player.run("table().player0_img.source").endswith("avatar_22.png")
+            # The file's own picture, decoded by the game, as the picture of the copy uploaded.
+            assert player.run(
+                "[table().player0_img.source, table().player0_img.avatar_address,"
+                " list(table().player0_img.texture.size)]"
+            ) == ["", ann.profile["avatar"], [128, 128]]
 
             player.run("[popup.dismiss() for popup in popups()]")
             player.wait("not popups()")

@@ -110,6 +110,14 @@ def jpeg_of_many_scans(count):
     return b"\xff\xd8" + b"".join(segments) + again + b"\xff\xd9"
 
 
+def with_thumbnail(jpeg):
+    """The JPEG with a small picture of its own in an APP1 segment after its start, as cameras keep
+    a thumbnail in their Exif: a whole JPEG, with its scan and its end of image."""
+    thumbnail = encoded(Image.new("RGB", (16, 16), "plum"), "JPEG")
+    payload = b"Exif\x00\x00" + thumbnail
+    return jpeg[:2] + b"\xff\xe1" + struct.pack(">H", 2 + len(payload)) + payload + jpeg[2:]
+
+
 def _png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
@@ -173,6 +181,10 @@ REFUSED_PICTURES = {
     "ICO whose directory lies": (ico_that_lies, "cannot identify"),
     "TIFF": (lambda: encoded(Image.new("RGB", (16, 16)), "TIFF"), "cannot identify"),
     "JPEG of 33 scans": (lambda: jpeg_of_many_scans(33), "the JPEG has 33 scans"),
+    "JPEG of 33 scans after a thumbnail": (
+        lambda: with_thumbnail(jpeg_of_many_scans(33)),
+        "the JPEG has 33 scans",
+    ),
     "JPEG of 33 scans before a camera's pictures": (
         lambda: jpeg_of_many_scans(33) + camera_pictures(),
         "the JPEG has 33 scans",

@@ -52,7 +52,7 @@ UNCONFIRMED = (
     "Save Not Confirmed",
     "The save may not have reached the server.\nLoad will resume the round that it kept.",
 )
-UNCONFIRMED_IN_CHINESE = ("存档未确认", "存档可能未送达服务器。\n载入时将恢复服务器保存的那一局。")
+UNCONFIRMED_IN_CHINESE = ("存档未确认", "存档可能未送达服务器。\n读档时将恢复服务器保存的那一局。")
 GATEWAY_TIMEOUT = Answer(504, "<html><h1>504 Gateway Time-out</h1></html>", "text/html")
 # The server taken away, while the network that the probe asks stays.
 DOWN = "down"

@@ -38,7 +38,7 @@ TEXTS = {
         "cancel": "取消",
         "history": "出牌记录",
         "cannot_save": "无法保存存档",
-        "cannot_load": "无法载入存档",
+        "cannot_load": "无法读档",
         "offline": "没有连接网络",
         "not_saved": "设置未保存",
         "apply": "保存设置",

@@ -532,6 +532,38 @@ def test_the_avatar_picker_chooses_a_picture_whose_name_holds_markup(window, pic
     assert window.run("chosen") == [picture, picture]
 
 
+@pytest.mark.parametrize(
+    ("language", "refusal"),
+    [
+        (
+            "ENG",
+            "This file cannot be used: an avatar is a PNG, JPEG, GIF or WebP picture of at most"
+            " 2048 by 2048 pixels.",
+        ),
+        ("CHN", "无法使用这个文件：头像须为 PNG、JPEG、GIF 或 WebP 图片，不超过 2048×2048 像素。"),
+    ],
+)
+def test_the_avatar_picker_refuses_a_file_that_is_no_picture_and_keeps_the_one_before(
+    window, pictures, language, refusal
+):
+    page = str(pictures / "page.png")
+    (pictures / "page.png").write_text("<html>Not found</html>")
+    window.run(
+        f"picker = AvatarPicker(start_path={str(pictures)!r}, language={language!r})\n"
+        "chosen = []\n"
+        "picker.bind(on_choose=lambda picker, path: chosen.append(path))\n"
+        f"picker.fc.selection = [{str(pictures / 'PHOTO.PNG')!r}]\n"
+        "before = picker.preview_img.texture\n"
+        f"picker.fc.selection = [{page!r}]"
+    )
+    window.run(f"picker.fc.dispatch('on_submit', [{page!r}], None)")
+    assert window.run(
+        "[picker.info_text.splitlines()[-1], before is not None,"
+        " picker.preview_img.texture is before, picker.preview_img.opacity,"
+        " picker.btn_use.disabled, chosen]"
+    ) == [refusal, True, True, 0.25, True, []]
+
+
 def test_the_avatar_picker_speaks_its_language(window):
     texts = (
         "[picker.title, picker.info_text,"

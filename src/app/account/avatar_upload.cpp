@@ -1,14 +1,19 @@
 // The dashboard's Upload Avatar: the player picks a picture, the server takes it, and the chosen
 // file shows at once on the dashboard and at the human's seat. The settings then name the copy on
-// the server, so that a later push of the settings keeps the new avatar.
+// the server, so that a later push of the settings keeps the new avatar. The file is decoded as a
+// picture from the server is, before anything is sent: one that does not decode is not uploaded,
+// and the pictures shown before stay.
 
 #include "app/account/dashboard.h"
 #include "app/account/profile_sync.h"
+#include "app/avatars.h"
 #include "app/dialogs/settings_popup.h"
 #include "app/shell.h"
 #include "bridge/log.h"
+#include "bridge/pictures.h"
 #include "bridge/record.h"
 #include "bridge/text.h"
+#include "services/http.h"
 #include "widgets/widgetry.h"
 
 namespace quenvalor::app::account {
@@ -19,35 +24,44 @@ using bridge::root_log;
 
 constexpr Text kPickerTitle{"Select Image File", "选择图片文件"};
 
-void show_picture(const Widget& picture, const std::string& path) {
-    picture.set("source", path);
-    picture.call("reload");
-}
-
-void keep_server_avatar(Shell& shell) {
+// The avatar that the settings name now, or nothing when the profile named none.
+std::string keep_server_avatar(Shell& shell) {
     const auto profile = profile_of(shell.api_client.call("get_data_profile"));
     const auto address = profile ? bridge::field<std::string>(*profile, "avatar") : std::nullopt;
-    if (!address || address->empty()) return;
+    if (!address || address->empty()) return "";
     shell.settings.avatar_files[0] = avatar_from_server(*address);
     (void)keep_settings(shell);
+    return shell.settings.avatar_files[0];
 }
 
 void on_avatar_chosen(const Dashboard& dashboard, const Widget& picker, const Object&,
                       const Object& path) {
     Shell& shell = app::shell();
+    const auto picture =
+        services::guarded([&] { return std::optional(bridge::read_picture(path)); },
+                          [&](const std::exception& error) {
+                              root_log.warning("Could not show the picture {}: {}", path, error);
+                              return std::optional<bridge::Picture>();
+                          });
+    // It showed in the preview, and has changed since: the picker says so now.
+    if (!picture) {
+        picker.call("preview", path);
+        return;
+    }
     const nb::dict response = shell.api_client.call<nb::dict>("upload_avatar", path);
     const std::string msg =
         bridge::shown_field(response, "message", bridge::kLineLength).value_or("");
     const std::string err =
         bridge::shown_field(response, "error", bridge::kLineLength).value_or("");
     if (!msg.empty()) {
-        show_picture(dashboard.avatar_img, bridge::to_text(path));
-        if (const auto table = shell.table.root()) {
-            show_picture(table->get("player0_img"), bridge::to_text(path));
-        }
         shell.table.show_text(msg);
         root_log.info("{}", msg);
-        keep_server_avatar(shell);
+        const std::string avatar = keep_server_avatar(shell);
+        const Object texture = bridge::texture_of(*picture);
+        show_decoded_in(dashboard.avatar_img, texture, avatar);
+        if (const auto table = shell.table.root()) {
+            show_decoded_in(table->get("player0_img"), texture, avatar);
+        }
     }
     if (!err.empty()) {
         shell.table.show_text(err);

@@ -42,10 +42,10 @@ constexpr Text kNoCopy{"Cannot retrieve saved game state.", "无法获取存档�
 constexpr Text kMismatch{"Game state does not match the saved one.", "存档资料不匹配."};
 constexpr Text kNotCounted{"The server did not count the load, so the round was not loaded.",
                            "服务器未记下这次读档，未能读档。"};
-constexpr Text kLimitTitle{"Cannot Load Saved Game", "无法载入存档"};
+constexpr Text kLimitTitle{"Cannot Load Saved Game", "无法读档"};
 constexpr Text kLimit{
     "The saved game state has been loaded {} times, \nand cannot be loaded again.",
-    "存档资料已被载入（{}次），无法再载入。"};
+    "该存档已读档（{}次），无法再读档。"};
 
 // The rounds that the server's copy may name, newest first: the saved-round file's, and the
 // unsettled ones, each once, at the oldest place where it stands. A Load that named an older round

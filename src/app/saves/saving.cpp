@@ -38,7 +38,7 @@ constexpr Text kCannotSave{"Unable to save game state.", "无法保存游戏状�
 constexpr Text kUnconfirmedTitle{"Save Not Confirmed", "存档未确认"};
 constexpr Text kUnconfirmed{
     "The save may not have reached the server.\nLoad will resume the round that it kept.",
-    "存档可能未送达服务器。\n载入时将恢复服务器保存的那一局。"};
+    "存档可能未送达服务器。\n读档时将恢复服务器保存的那一局。"};
 
 void show_warning(const Text& title, const Text& message) {
     const Shell& shell = app::shell();
