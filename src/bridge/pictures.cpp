@@ -11,7 +11,6 @@
 namespace quenvalor::bridge {
 namespace {
 
-constexpr std::size_t kMostPixels = std::size_t{2048} * 2048;
 constexpr int kShownSide = 512;
 // A JPEG's decoder goes over every block of the picture once a scan. A real picture has a few: one
 // when it is baseline, 10 in a progressive JPEG of Pillow's (6 in grey). Measured at 2048 by 2048:
@@ -55,7 +54,7 @@ std::size_t scans_of(std::string_view jpeg) {
 
 }  // namespace
 
-Picture decode_picture(const nb::bytes& content) {
+Picture decode_picture(const nb::bytes& content, std::size_t most_pixels) {
     const std::string_view data(content.c_str(), content.size());
     if (data.starts_with("\xFF\xD8")) {
         const std::size_t scans = scans_of(data);
@@ -69,13 +68,13 @@ Picture decode_picture(const nb::bytes& content) {
     Object image =
         Import{"PIL.Image", "open"}(Import{"io", "BytesIO"}(content), "formats"_a = formats);
     const auto [width, height] = image.get<std::pair<std::size_t, std::size_t>>("size");
-    if (width * height > kMostPixels) {
+    if (width * height > most_pixels) {
         throw nb::value_error(fill("the picture has {} by {} pixels", width, height).c_str());
     }
+    // Which drafts a JPEG first, to the least scale that leaves it twice the size shown.
     image.call("thumbnail", nb::make_tuple(kShownSide, kShownSide));
     image = image.call("convert", "RGBA");
     const auto [shown_width, shown_height] = image.get<std::pair<int, int>>("size");
-    // Within 2048 by 2048 now.
     return {image.call<nb::bytes>("tobytes"), shown_width, shown_height, static_cast<int>(width),
             static_cast<int>(height)};
 }
@@ -94,7 +93,7 @@ Picture read_picture(nb::handle path) {
     if (content.size() > kMostFileBytes) {
         throw nb::value_error(fill("the file holds more than {} bytes", kMostFileBytes).c_str());
     }
-    return decode_picture(content);
+    return decode_picture(content, kMostFilePixels);
 }
 
 Object texture_of(const Picture& picture) {

@@ -15,12 +15,18 @@ namespace quenvalor::bridge {
 
 // What the player reads of a file of theirs that cannot be shown.
 inline constexpr Text kNotShowable{
-    "This file cannot be used: an avatar is a PNG, JPEG, GIF or WebP picture of at most 2048 by "
-    "2048 pixels.",
-    "无法使用这个文件：头像须为 PNG、JPEG、GIF 或 WebP 图片，不超过 2048×2048 像素。"};
+    "This file cannot be used: an avatar is a PNG, JPEG, GIF or WebP picture of at most 8192 by "
+    "8192 pixels.",
+    "无法使用这个文件：头像须为 PNG、JPEG、GIF 或 WebP 图片，不超过 8192×8192 像素。"};
 
-// A file of a picture that the game shows holds no more than its pixels unpacked, 2048 by 2048 in
-// RGBA, unless it is a PNG that packs nothing.
+// The most pixels of a picture that a server gives.
+inline constexpr std::size_t kMostServedPixels = std::size_t{2048} * 2048;
+// The most of a file that the player picked, which a camera's photo of 48 million pixels fits. A
+// JPEG is unpacked at the scale that its preview needs, down to an eighth of its side (Pillow's
+// draft), so that a photo of 8064 by 6048 pixels unpacks as one of 2016 by 1512.
+inline constexpr std::size_t kMostFilePixels = std::size_t{8192} * 8192;
+// A file of a picture that the player picked: a camera's JPEG of 48 million pixels takes 8 to
+// 15 MB.
 inline constexpr std::size_t kMostFileBytes = std::size_t{16} * 1024 * 1024;
 
 struct Picture {
@@ -38,10 +44,11 @@ struct Picture {
 
 // Decodes a picture with Pillow, as PNG, JPEG, GIF or WebP alone, and shrinks it to fit 512 by
 // 512 pixels, its first frame alone. Before any pixel is unpacked it refuses a picture of more than
-// 2048 by 2048 pixels, and a JPEG of more than 32 scans. Raises, saying why, when it cannot.
-Picture decode_picture(const nb::bytes& content);
+// `most_pixels`, and a JPEG of more than 32 scans. Raises, saying why, when it cannot.
+Picture decode_picture(const nb::bytes& content, std::size_t most_pixels = kMostServedPixels);
 
-// The same for a file, of at most `kMostFileBytes`. Raises too when the file cannot be read.
+// The same for a file that the player picked, of at most `kMostFileBytes` and `kMostFilePixels`.
+// Raises too when the file cannot be read.
 Picture read_picture(nb::handle path);
 
 // The picture as a Kivy texture, on the UI thread.

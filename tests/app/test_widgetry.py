@@ -538,9 +538,9 @@ def test_the_avatar_picker_chooses_a_picture_whose_name_holds_markup(window, pic
         (
             "ENG",
             "This file cannot be used: an avatar is a PNG, JPEG, GIF or WebP picture of at most"
-            " 2048 by 2048 pixels.",
+            " 8192 by 8192 pixels.",
         ),
-        ("CHN", "无法使用这个文件：头像须为 PNG、JPEG、GIF 或 WebP 图片，不超过 2048×2048 像素。"),
+        ("CHN", "无法使用这个文件：头像须为 PNG、JPEG、GIF 或 WebP 图片，不超过 8192×8192 像素。"),
     ],
 )
 def test_the_avatar_picker_refuses_a_file_that_is_no_picture_and_keeps_the_one_before(
@@ -562,6 +562,28 @@ def test_the_avatar_picker_refuses_a_file_that_is_no_picture_and_keeps_the_one_b
         " picker.preview_img.texture is before, picker.preview_img.opacity,"
         " picker.btn_use.disabled, chosen]"
     ) == [refusal, True, True, 0.25, True, []]
+
+
+@pytest.mark.parametrize(
+    ("size", "format_", "shown"),
+    [((4000, 3000), "JPEG", "4000x3000 px"), ((8193, 8192), "PNG", None)],
+    ids=["a-cameras-photo", "over-8192-by-8192"],
+)
+def test_the_avatar_picker_previews_a_photo_of_a_cameras_size_but_not_beyond(
+    window, tmp_path, size, format_, shown
+):
+    """A player's own picture may be larger than a server's; a JPEG is unpacked at the scale of
+    its preview."""
+    path = tmp_path / f"photo.{format_.lower()}"
+    Image.new("RGB", size, "teal").save(path, format_)
+    window.run(f"picker = AvatarPicker(start_path={str(tmp_path)!r})")
+    window.run(f"picker.fc.selection = [{str(path)!r}]")
+    texture = window.run("t = picker.preview_img.texture; t and (t.width, t.height)")
+    last_line = window.run("picker.info_text.splitlines()[-1]")
+    if shown:
+        assert (texture, last_line) == ([512, 384], shown)
+    else:
+        assert (texture, last_line.startswith("This file cannot be used")) == (None, True)
 
 
 def test_the_avatar_picker_speaks_its_language(window):

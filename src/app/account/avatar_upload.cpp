@@ -30,6 +30,8 @@ std::string keep_server_avatar(Shell& shell) {
     const auto address = profile ? bridge::field<std::string>(*profile, "avatar") : std::nullopt;
     if (!address || address->empty()) return "";
     shell.settings.avatar_files[0] = avatar_from_server(*address);
+    // The account has the picture that the settings name now.
+    shell.settings.unsent.avatar = false;
     (void)keep_settings(shell);
     return shell.settings.avatar_files[0];
 }
