@@ -225,7 +225,7 @@ void report_settings_push(const Shell& shell, std::optional<services::Word> word
     switch (*word) {
         // The next log-in would bring the account's back without a word.
         case services::Word::Refused: shell.table.show_text(shell.text(kNotOnAccount)); return;
-        // The server may have taken them, so the player is told of neither outcome.
+        // The server may or may not have taken them, and the player is told just that.
         case services::Word::NoAnswer:
             shell.table.show_text(shell.text(kMaybeNotOnAccount));
             return;
