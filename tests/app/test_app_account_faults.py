@@ -370,16 +370,20 @@ def test_a_round_while_the_server_fails_goes_on_and_its_progress_goes_up_later(
     assert {key: ann.profile[key] for key in sent} == sent
 
 
+def ask_for_a_deletion_that_the_server_holds(server, player):
+    player.open_dashboard()
+    server.fail(HANG, "/api/account/cancel/")
+    player.press_text("Account")
+    player.press_text("Delete")
+    player.press_text("Yes")
+    wait_for(lambda: server.calls_to("/api/account/cancel/"), "the deletion's request")
+
+
 def test_the_deletion_waits_for_the_server_off_the_ui_thread(display, server, ann, logged_in_home):
     with GameSession(display, logged_in_home, **server.env) as game:
         player = Player(game)
         player.open_table()
-        player.open_dashboard()
-        server.fail(HANG, "/api/account/cancel/")
-        player.press_text("Account")
-        player.press_text("Delete")
-        player.press_text("Yes")
-        wait_for(lambda: server.calls_to("/api/account/cancel/"), "the deletion's request")
+        ask_for_a_deletion_that_the_server_holds(server, player)
         # The window goes on drawing, and nothing is told before the server answers.
         assert game.frames(30) == 30
         assert player.run("table().login_button.text") == "Log Out"
@@ -396,12 +400,7 @@ def test_a_deletion_answered_after_its_log_in_ended_logs_nobody_else_out(
     with GameSession(display, logged_in_home, **server.env) as game:
         player = Player(game)
         player.open_table()
-        player.open_dashboard()
-        server.fail(HANG, "/api/account/cancel/")
-        player.press_text("Account")
-        player.press_text("Delete")
-        player.press_text("Yes")
-        wait_for(lambda: server.calls_to("/api/account/cancel/"), "the deletion's request")
+        ask_for_a_deletion_that_the_server_holds(server, player)
         player.run("[popup.dismiss() for popup in popups()]")
         player.log_out()
         player.log_in_through_form("bo@example.com", PASSWORD)
