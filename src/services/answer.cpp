@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "services/http.h"
 
@@ -16,9 +17,14 @@ constexpr int kFirstUnknown = 600;
 // Gateway, 503 Service Unavailable, 504 Gateway Timeout and 511 Network Authentication Required.
 constexpr std::array kNotTheServers{502, 503, 504, 511};
 
-bool is_the_servers_json(const bridge::Object& reply) {
-    return guarded([&] { return nb::isinstance<nb::dict>(body_of(reply)); },
-                   [](const std::exception&) { return false; });
+// The body when it is a JSON object, and none otherwise.
+std::optional<bridge::Object> servers_json(const bridge::Object& reply) {
+    return guarded(
+        [&] {
+            const bridge::Object body = body_of(reply);
+            return nb::isinstance<nb::dict>(body) ? std::optional(body) : std::nullopt;
+        },
+        [](const std::exception&) { return std::optional<bridge::Object>(); });
 }
 
 }  // namespace
@@ -26,8 +32,9 @@ bool is_the_servers_json(const bridge::Object& reply) {
 Answer answer_of(const bridge::Object& reply) {
     const int status = status_of(reply);
     if (status >= kHttpOk && status < kFirstRedirect) {
-        if (!is_the_servers_json(reply)) return {};
-        return {.word = Word::Taken, .body = body_of(reply)};
+        const auto body = servers_json(reply);
+        if (!body) return {};
+        return {.word = Word::Taken, .body = *body};
     }
     if (std::ranges::find(kNotTheServers, status) != kNotTheServers.end()) return {};
     // An interim or redirecting status that ended the call, or none that HTTP knows, is no word.

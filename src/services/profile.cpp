@@ -24,6 +24,12 @@ struct Call {
     LogLine failed;      // Logged with the failure when the call raises.
 };
 
+// A change's road logs its own failures, and answers every one in a word.
+struct Change {
+    const char* endpoint;
+    LogLine not_taken;  // Logged with the body of a reply that is not taken.
+};
+
 Object none() {
     return nb::none();
 }
@@ -44,22 +50,16 @@ Object read(const Object& self, const Call& call) {
         });
 }
 
-// The answer's member is kept in the link's attribute `field`.
-Answer send_change(const Object& self, const Call& call, nb::dict options, const char* field) {
-    return guarded(
-        [&] {
-            Answer answer = services::change(self, call.method, call.endpoint, std::move(options),
-                                             call.refused);
-            if (answer.is_taken()) {
-                answer.body = member(answer.body, call.answer, nb::dict());
-                self.set(field, answer.body);
-            }
-            return answer;
-        },
-        [&](const std::exception& error) {
-            package_log.error(call.failed, loggable(error));
-            return Answer{};
-        });
+// A PATCH whose reply's "profile" member is the answer's body once taken, and is kept in the link's
+// attribute `field`.
+Answer send_change(const Object& self, const Change& change, nb::dict options, const char* field) {
+    Answer answer =
+        services::change(self, "PATCH", change.endpoint, std::move(options), change.not_taken);
+    if (answer.is_taken()) {
+        answer.body = member(answer.body, "profile", nb::dict());
+        self.set(field, answer.body);
+    }
+    return answer;
 }
 
 // A field goes into the body only when it has a value; for a number, 0 counts as one.
@@ -91,19 +91,13 @@ Answer update_profile_settings(const Object& self, const Object& language, const
     add_if_true(body, "nickname", nickname);
     add_if_true(body, "last_login_date", last_login_date);
     add_if_given(body, "consecutive_login_days", consecutive_login_days);
-    return send_change(
-        self,
-        {"PATCH", "/profile/update/", "profile", "Failed to update profile settings: {}",
-         "Exception during update_profile_settings: {}"},
-        bridge::record("json"_a = body), "profile");
+    return send_change(self, {"/profile/update/", "Failed to update profile settings: {}"},
+                       bridge::record("json"_a = body), "profile");
 }
 
 Answer update_game_progress(const Object& self, const Object& profile_data) {
-    return send_change(
-        self,
-        {"PATCH", "/profile/progress/", "profile", "Failed to update game progress: {}",
-         "Exception during update_game_progress: {}"},
-        bridge::record("json"_a = profile_data), "dataprofile");
+    return send_change(self, {"/profile/progress/", "Failed to update game progress: {}"},
+                       bridge::record("json"_a = profile_data), "dataprofile");
 }
 
 Object get_game_state(const Object& self) {
@@ -117,11 +111,8 @@ Answer update_game_state(const Object& self, const Object& game_state_id, const 
     add_if_true(body, "game_state_id", game_state_id);
     add_if_given(body, "game_state_load_count", load_count);
     add_if_given(body, "game_state_total_score", game_state_total_score);
-    return send_change(
-        self,
-        {"PATCH", "/profile/gamestate/", "profile", "Failed to update game state: {}",
-         "Exception during update_game_state: {}"},
-        bridge::record("json"_a = body), "profile");
+    return send_change(self, {"/profile/gamestate/", "Failed to update game state: {}"},
+                       bridge::record("json"_a = body), "profile");
 }
 
 }  // namespace quenvalor::services
