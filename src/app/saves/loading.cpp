@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <vector>
 
 #include "app/dialogs/message_popup.h"
@@ -66,14 +65,8 @@ Candidates read_candidates() {
     for (const nb::handle each : unsettled_records()) {
         if (auto snapshot = read_snapshot(each)) all.push_back(std::move(*snapshot));
     }
-    for (auto round = all.begin(); round != all.end(); ++round) {
-        const auto stands_later = [&](const game::RoundSnapshot& later) {
-            return later.game_state_id == round->game_state_id;
-        };
-        if (std::find_if(std::next(round), all.end(), stands_later) == all.end()) {
-            candidates.rounds.push_back(std::move(*round));
-        }
-    }
+    candidates.rounds = last_of_each(
+        std::move(all), [](const game::RoundSnapshot& round) { return round.game_state_id; });
     return candidates;
 }
 

@@ -120,17 +120,15 @@ nb::list unsettled_records() {
 }
 
 nb::list as_unsettled(const nb::list& records) {
-    // A round that stands again further on keeps that place, so the last stays last.
+    std::vector<nb::object> all;
+    for (const nb::handle each : records)
+        all.push_back(nb::borrow(each));
     nb::list kept;
-    const std::size_t count = nb::len(records);
-    for (std::size_t at = 0; at < count; ++at) {
-        const std::optional<std::string> id = game_state_id_of(records[at]);
-        bool stands_later = false;
-        for (std::size_t later = at + 1; later < count && !stands_later; ++later) {
-            stands_later = game_state_id_of(records[later]) == id;
-        }
-        if (!stands_later) kept.append(records[at]);
+    for (const nb::object& each :
+         last_of_each(std::move(all), [](nb::handle record) { return game_state_id_of(record); })) {
+        kept.append(each);
     }
+    // The last stays last.
     while (nb::len(kept) > kMostUnsettled) {
         kept.attr("pop")(nb::len(kept) - 2);
     }

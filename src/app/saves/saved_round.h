@@ -6,9 +6,12 @@
 // when one was known as the list began, and the cap on the list never pushes that one out.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge/python.h"
 #include "game/state.h"
@@ -32,6 +35,20 @@ std::optional<std::string> game_state_id_of(nb::handle record);
 // The unsettled file's records as they were stored, newest first and `kMostUnsettled` at most;
 // none when there is no file, or it holds no list.
 nb::list unsettled_records();
+// The values in their order, each id once, at the last place where it stands: of the rounds saved
+// newest first, each round at its oldest place.
+template <typename Value, typename IdOf>
+std::vector<Value> last_of_each(std::vector<Value> values, const IdOf& id_of) {
+    std::vector<Value> kept;
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        const auto is_same = [&](const Value& later) { return id_of(later) == id_of(*value); };
+        if (std::find_if(std::next(value), values.end(), is_same) == values.end()) {
+            kept.push_back(std::move(*value));
+        }
+    }
+    return kept;
+}
+
 // Records, newest first, as the unsettled file keeps them: each round once, at the oldest place
 // where it stands, and `kMostUnsettled` at most, the last kept whatever the cap drops before it.
 nb::list as_unsettled(const nb::list& records);
